@@ -1,0 +1,30 @@
+#include "engine/core/Behaviour.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+
+namespace engine {
+
+Behaviour::~Behaviour() = default;
+
+bool Behaviour::isActiveAndEnabled() const { return enabled_ && gameObject() && gameObject()->activeInHierarchy(); }
+
+void Behaviour::SetEnabled(bool value) {
+  if (enabled_ == value) return;
+  enabled_ = value;
+  if (!gameObject() || !gameObject()->activeInHierarchy() || !awoken_) return;
+  if (value && !enabledCalled_) {
+    enabledCalled_ = true;
+    OnEnable();
+    if (!started_) Runtime::Current().QueueStart(this);
+  } else if (!value && enabledCalled_) {
+    enabledCalled_ = false;
+    OnDisable();
+  }
+}
+
+int Behaviour::StartCoroutine(Coroutine coroutine) { return Runtime::Current().StartCoroutine(this, std::move(coroutine)); }
+void Behaviour::StopCoroutine(int id) { Runtime::Current().StopCoroutine(this, id); }
+void Behaviour::StopAllCoroutines() { Runtime::Current().StopCoroutines(this); }
+
+}  // namespace engine

@@ -1,0 +1,38 @@
+#pragma once
+// A component belongs to exactly one GameObject for its whole life.
+#include <string>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+
+class Component : public Object {
+ public:
+  ~Component() override;
+
+  GameObject* gameObject() const { return gameObject_; }
+  Transform* transform() const;
+  const std::string& name() const;
+  const std::string& tag() const;
+  bool CompareTag(const std::string& tag) const;
+
+  template <class T> T* GetComponent() const;
+  template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
+  template <class T> T* GetComponentInParent(bool includeInactive = false) const;
+  template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+
+
+ protected:
+  Component() = default;
+
+ private:
+  friend class GameObject;
+  GameObject* gameObject_ = nullptr;
+};
+
+}  // namespace engine

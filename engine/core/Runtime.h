@@ -1,0 +1,145 @@
+#pragma once
+// The running engine: scene, clocks, behaviour lists, coroutines, deferred destruction and the
+// modules (physics, input, UI, navigation, tweens, store ...) that hook into the frame.
+//
+// One frame (Step):
+//  1. clocks advance        2. main-thread queue     3. fixed steps: FixedUpdate, modules' FixedStep
+//  4. input, UI pointers    5. Update                 6. navigation
+//  7. coroutines            8. tweens, delayed calls  9. LateUpdate
+// 10. delayed and deferred destruction, scene load   11. modules' EndOfFrame (store commit)
+// Drawing, in the app, follows Step. Pending Starts run before phases 3, 4, 5 and 9.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Coroutine.h"
+#include "engine/core/MainThreadQueue.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Scene.h"
+
+namespace engine {
+
+class Behaviour;
+
+class EngineModule {
+ public:
+  virtual ~EngineModule() = default;
+  virtual void FixedStep(float fixedDeltaTime) {}
+  virtual void SampleInput() {}
+  virtual void PointerEvents() {}
+  virtual void Navigate(float deltaTime) {}
+  virtual void AdvanceTweens() {}
+  virtual void EndOfFrame() {}
+  // Called before the scene's objects are torn down when the runtime ends.
+  virtual void Shutdown() {}
+};
+
+struct TimeState {
+  float timeScale = 1.0f;
+  float maximumDeltaTime = 1.0f / 3.0f;
+  float fixedDeltaTime = 0.02f;
+  float deltaTime = 0;
+  float unscaledDeltaTime = 0;
+  double time = 0;
+  double unscaledTime = 0;
+  double fixedTime = 0;
+  double realtime = 0;
+  double fixedAccumulator = 0;
+  int frameCount = 0;
+  bool inFixedStep = false;
+};
+
+class Runtime {
+ public:
+  Runtime();
+  ~Runtime();
+  Runtime(const Runtime&) = delete;
+  Runtime& operator=(const Runtime&) = delete;
+
+  static Runtime& Current();
+  static bool HasCurrent();
+
+  // Runs one frame after `realDeltaSeconds` of the driving clock.
+  void Step(float realDeltaSeconds);
+  // Steps frames of `frameSeconds` until `seconds` of the driving clock have passed.
+  void Advance(float seconds, float frameSeconds = 1.0f / 60.0f);
+
+  Scene& scene() { return scene_; }
+  TimeState& time() { return time_; }
+  MainThreadQueue& mainThread() { return mainThread_; }
+
+  template <class T> T* Module() const {
+    auto it = modules_.find(std::type_index(typeid(T)));
+    return it == modules_.end() ? nullptr : static_cast<T*>(it->second);
+  }
+  // The module of type T, made on first use.
+  template <class T> T& Require() {
+    if (T* m = Module<T>()) return *m;
+    auto owned = std::make_unique<T>();
+    T* raw = owned.get();
+    AddModule(std::type_index(typeid(T)), std::move(owned));
+    return *raw;
+  }
+
+  // Reloads the scene at the end of this frame: roots not marked DontDestroyOnLoad are
+  // destroyed, then `loader` builds the scene again.
+  void LoadScene(std::function<void()> loader);
+
+  // Internal: lifecycle bookkeeping used by GameObject and Behaviour.
+  void RegisterBehaviour(Behaviour* b);
+  void QueueStart(Behaviour* b);
+  void QueueDestroy(Object* target, float delaySeconds);
+  int StartCoroutine(Behaviour* owner, Coroutine coroutine);
+  void StopCoroutine(Behaviour* owner, int id);
+  void StopCoroutines(Behaviour* owner);
+  // Destroys everything now (tests and shutdown).
+  void DestroyAllImmediate();
+  size_t LiveCoroutines() const { return coroutines_.size(); }
+
+ private:
+  struct CoroutineEntry {
+    Ref<Behaviour> owner;
+    int id;
+    Coroutine::Handle handle;
+  };
+  struct DelayedDestroy {
+    uint32_t slot, generation;
+    double at;
+  };
+  void AddModule(std::type_index type, std::unique_ptr<EngineModule> module);
+  void RunPendingStarts();
+  template <class F> void ForEachBehaviour(F&& call);
+  void RunCoroutines();
+  bool ResumeReady(CoroutineEntry& e);
+  void FlushDestruction();
+  void DestroyNow(GameObject* object);
+  void DestroyComponentNow(Component* component);
+
+  Scene scene_;
+  TimeState time_;
+  MainThreadQueue mainThread_;
+  std::vector<std::unique_ptr<EngineModule>> moduleOrder_;
+  std::unordered_map<std::type_index, EngineModule*> modules_;
+  std::vector<Ref<Behaviour>> behaviours_;
+  std::vector<Ref<Behaviour>> pendingStarts_;
+  std::vector<Ref<Behaviour>> startsRunning_;
+  std::vector<CoroutineEntry> coroutines_;
+  int nextCoroutineId_ = 1;
+  int runningId_ = 0;
+  std::vector<DelayedDestroy> delayedDestroys_;
+  std::vector<std::pair<uint32_t, uint32_t>> destroyQueue_;  // registry slot, generation
+  std::function<void()> pendingSceneLoad_;
+  Runtime* previous_ = nullptr;
+};
+
+template <class T> T* FindObjectOfType(bool includeInactive) {
+  return Runtime::Current().scene().FindObjectOfType<T>(includeInactive);
+}
+template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive) {
+  return Runtime::Current().scene().FindObjectsOfType<T>(includeInactive);
+}
+
+}  // namespace engine

@@ -1,0 +1,90 @@
+#pragma once
+// Position, rotation and scale of a GameObject relative to its parent. World values are derived
+// and cached; a local change marks the subtree dirty.
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+
+enum class Space { World, Self };
+
+class Transform : public Component {
+ public:
+  Transform* parent() const;
+  // Reparents; with worldPositionStays the world position, rotation and (as far as possible) scale
+  // are kept, otherwise the local values are kept. A null parent moves the object to the scene root.
+  void SetParent(Transform* newParent, bool worldPositionStays = true);
+
+  int childCount() const;
+  Transform* GetChild(int index) const;
+  int GetSiblingIndex() const;
+  void SetSiblingIndex(int index);
+  void SetAsFirstSibling() { SetSiblingIndex(0); }
+  void SetAsLastSibling();
+  // Child by name, or by a "A/B/C" path below this transform.
+  Transform* Find(const std::string& path) const;
+  Transform* root() const;
+  bool IsChildOf(const Transform* ancestor) const;
+
+  const Vector3& localPosition() const { return localPosition_; }
+  const Quaternion& localRotation() const { return localRotation_; }
+  const Vector3& localScale() const { return localScale_; }
+  void SetLocalPosition(const Vector3& v);
+  void SetLocalRotation(const Quaternion& q);
+  void SetLocalScale(const Vector3& v);
+  Vector3 localEulerAngles() const { return QuaternionToEuler(localRotation_); }
+  void SetLocalEulerAngles(const Vector3& e) { SetLocalRotation(EulerToQuaternion(e)); }
+
+  Vector3 position() const;
+  Quaternion rotation() const;
+  Vector3 lossyScale() const;
+  void SetPosition(const Vector3& worldPosition);
+  void SetRotation(const Quaternion& worldRotation);
+  Vector3 eulerAngles() const { return QuaternionToEuler(rotation()); }
+  void SetEulerAngles(const Vector3& e) { SetRotation(EulerToQuaternion(e)); }
+  void SetPositionAndRotation(const Vector3& p, const Quaternion& q);
+
+  Vector3 forward() const { return rotation() * Vec3::forward; }
+  Vector3 right() const { return rotation() * Vec3::right; }
+  Vector3 up() const { return rotation() * Vec3::up; }
+  void SetForward(const Vector3& f) { SetRotation(LookRotation(f)); }
+
+  const Matrix4& localToWorldMatrix() const;
+  Matrix4 worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+  Vector3 TransformPoint(const Vector3& p) const;
+  Vector3 InverseTransformPoint(const Vector3& p) const;
+  Vector3 TransformDirection(const Vector3& d) const { return rotation() * d; }
+  Vector3 InverseTransformDirection(const Vector3& d) const { return glm::inverse(rotation()) * d; }
+  Vector3 TransformVector(const Vector3& v) const;
+
+  void Translate(const Vector3& delta, Space space = Space::Self);
+  void Rotate(const Vector3& eulerDegrees, Space space = Space::Self);
+  void Rotate(const Vector3& axis, float degrees, Space space = Space::Self);
+  void LookAt(const Vector3& worldTarget, const Vector3& worldUp = Vec3::up);
+  void LookAt(const Transform& target, const Vector3& worldUp = Vec3::up) { LookAt(target.position(), worldUp); }
+
+  // Counts every change of this transform's world placement (own or inherited), so that
+  // followers such as physics bodies can tell whether to resynchronise.
+  uint64_t ChangeStamp() const;
+
+ protected:
+  virtual void OnTransformChanged() {}
+
+ private:
+  friend class GameObject;
+  void MarkDirty();
+  void UpdateCache() const;
+
+  Vector3 localPosition_{0, 0, 0};
+  Quaternion localRotation_{1, 0, 0, 0};
+  Vector3 localScale_{1, 1, 1};
+
+  mutable bool dirty_ = true;
+  mutable Matrix4 world_{1.0f};
+  mutable Quaternion worldRotation_{1, 0, 0, 0};
+  mutable uint64_t stamp_ = 0;
+};
+
+}  // namespace engine
