@@ -82,6 +82,7 @@ struct TypeInfo {
   std::vector<FieldInfo> fields;
   std::function<std::unique_ptr<Component>()> makeComponent;  // components only
   std::function<void*()> makeStruct;                           // structs and assets only
+  std::function<void(void*)> destroyStruct;                    // deletes what makeStruct made
 
   const TypeInfo* Base() const;
   const FieldInfo* FindField(const std::string& n) const;
@@ -116,8 +117,6 @@ class EnumRegistry {
 
 // Loads an asset by path for an asset-pointer field; defined by AssetDatabase.
 void* LoadAssetForField(AssetDatabase* db, std::type_index type, const std::string& path, DecodeContext& ctx);
-// The component of type `type` on an object for a Ref field (GameObject and Transform included).
-Object* ComponentForRef(GameObject* object, std::type_index type, const std::function<Object*(GameObject*)>& pick);
 
 // ---- codecs ----
 template <class T, class = void>
@@ -211,7 +210,7 @@ struct Codec<Vector4> {
       return;
     }
     if (v.is_array() && v.size() == 3) {  // RGB with opaque alpha
-      float f[3] = {out.r, out.g, out.b};
+      float f[3] = {out[0], out[1], out[2]};
       detail::DecodeVec(v, f, 3, ctx);
       out = Vector4(f[0], f[1], f[2], 1.0f);
       return;
@@ -380,7 +379,10 @@ TypeInfo& RegisterStruct(const char* name, std::type_index base) {
   info.name = name;
   info.type = typeid(T);
   info.baseType = base;
-  if constexpr (!std::is_abstract_v<T>) info.makeStruct = [] { return static_cast<void*>(new T()); };
+  if constexpr (!std::is_abstract_v<T>) {
+    info.makeStruct = [] { return static_cast<void*>(new T()); };
+    info.destroyStruct = [](void* p) { delete static_cast<T*>(p); };
+  }
   return TypeRegistry::Instance().Add(std::move(info));
 }
 void RegisterDataAssetLoader(std::type_index type);

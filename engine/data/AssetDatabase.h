@@ -1,0 +1,83 @@
+#pragma once
+// Loads assets by path under the assets folder, once each, and keeps them for the life of the
+// program. Loaders are registered per type (data assets, templates, materials, clips...).
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/data/DataError.h"
+
+namespace engine {
+
+class AssetDatabase;
+
+struct AssetLoadRequest {
+  AssetDatabase& database;
+  std::string path;                // as written in data, relative to the assets folder
+  std::filesystem::path fullPath;  // on disk
+  DataErrors& errors;              // problems go here, with `path` as the file
+};
+// Returns the loaded asset, or null after adding at least one error.
+using AssetLoader = std::function<std::shared_ptr<void>(const AssetLoadRequest&)>;
+
+class AssetDatabase {
+ public:
+  explicit AssetDatabase(std::filesystem::path root);
+
+  // The program's database. Its folder is $TIPTOE_ASSETS, else the source tree's assets/.
+  static AssetDatabase& Default();
+  static void SetDefaultRoot(const std::filesystem::path& root);
+  // Registers how assets of a type are loaded (from static initialisers).
+  static void RegisterLoader(std::type_index type, AssetLoader loader);
+
+  const std::filesystem::path& root() const { return root_; }
+
+  // Loads (or returns the cached) asset; on failure returns null and appends the problems.
+  // A failed load is remembered, so asking again reports the same problems without rereading.
+  void* Load(std::type_index type, const std::string& path, DataErrors& errors);
+  template <class T> T* Load(const std::string& path, DataErrors& errors) {
+    return static_cast<T*>(Load(typeid(T), path, errors));
+  }
+  // Same, logging the problems.
+  template <class T> T* Load(const std::string& path) {
+    DataErrors errors;
+    T* asset = Load<T>(path, errors);
+    LogErrors(errors);
+    return asset;
+  }
+  // Forgets every loaded asset (tests only: pointers handed out before become dangling).
+  void Clear();
+
+  // An asset path stays inside the assets folder: relative, no "..", no empty segments.
+  static bool IsSafePath(const std::string& path);
+  static void LogErrors(const DataErrors& errors);
+
+ private:
+  struct Entry {
+    std::shared_ptr<void> asset;
+    DataErrors errors;
+  };
+  struct Key {
+    std::type_index type;
+    std::string path;
+    bool operator==(const Key& o) const { return type == o.type && path == o.path; }
+  };
+  struct KeyHash {
+    size_t operator()(const Key& k) const { return k.type.hash_code() ^ std::hash<std::string>()(k.path); }
+  };
+  std::filesystem::path root_;
+  std::unordered_map<Key, Entry, KeyHash> cache_;
+  std::vector<Key> loading_;  // asset paths being loaded, to report cycles
+};
+
+// Reads and parses a JSON file; a missing file or a syntax error becomes an error of `displayPath`.
+std::optional<nlohmann::json> ReadJsonFile(const std::filesystem::path& fullPath, const std::string& displayPath,
+                                           DataErrors& errors);
+
+}  // namespace engine
