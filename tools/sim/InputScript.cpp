@@ -1,0 +1,98 @@
+#include "tools/sim/InputScript.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+namespace sim {
+
+namespace {
+std::vector<std::string> Words(const std::string& line) {
+  std::vector<std::string> words;
+  std::istringstream in(line);
+  for (std::string w; in >> w;) words.push_back(w);
+  return words;
+}
+
+bool ParseNumber(const std::string& text, double& out) {
+  try {
+    size_t used = 0;
+    out = std::stod(text, &used);
+    return used == text.size() && std::isfinite(out);
+  } catch (...) {
+    return false;
+  }
+}
+}  // namespace
+
+std::optional<InputScript> InputScript::Parse(const std::string& text, const std::string& source, std::string& error) {
+  InputScript script;
+  std::istringstream in(text);
+  std::string raw;
+  int lineNumber = 0;
+  auto fail = [&](const std::string& what) {
+    error = source + ":" + std::to_string(lineNumber) + ": " + what;
+    return std::nullopt;
+  };
+  while (std::getline(in, raw)) {
+    ++lineNumber;
+    std::string line = raw.substr(0, raw.find('#'));
+    std::vector<std::string> w = Words(line);
+    if (w.empty()) continue;
+    InputAction a;
+    a.line = lineNumber;
+    if (!ParseNumber(w[0], a.time) || a.time < 0) return fail("expected a time in seconds first, found \"" + w[0] + "\"");
+    if (w.size() < 2) return fail("expected an action after the time (down, up, click or call)");
+    const std::string& verb = w[1];
+    if (verb == "down") {
+      a.kind = InputAction::Kind::Down;
+      if (w.size() == 2 || (w.size() == 3 && w[2] == "DEFAULT")) a.point = InputAction::Point::Default;
+      else if (w.size() == 3 && w[2] == "LEFT") a.point = InputAction::Point::Left;
+      else if (w.size() == 3 && w[2] == "RIGHT") a.point = InputAction::Point::Right;
+      else if (w.size() == 4) {
+        double x, y;
+        if (!ParseNumber(w[2], x) || !ParseNumber(w[3], y)) return fail("expected two numbers for the point of \"down\"");
+        a.point = InputAction::Point::Explicit;
+        a.x = float(x);
+        a.y = float(y);
+      } else {
+        return fail("\"down\" takes DEFAULT, LEFT, RIGHT or a point <x> <y>");
+      }
+    } else if (verb == "up") {
+      if (w.size() != 2) return fail("\"up\" takes nothing more");
+      a.kind = InputAction::Kind::Up;
+    } else if (verb == "click") {
+      if (w.size() < 3) return fail("\"click\" needs an object path");
+      a.kind = InputAction::Kind::Click;
+      // The path is the rest of the line, so object names may hold spaces.
+      const size_t at = line.find("click") + 5;
+      a.target = line.substr(line.find_first_not_of(" \t", at));
+      a.target.erase(a.target.find_last_not_of(" \t\r") + 1);
+    } else if (verb == "call") {
+      if (w.size() < 3 || w.size() > 4) return fail("\"call\" needs an operation and at most one argument");
+      a.kind = InputAction::Kind::Call;
+      a.target = w[2];
+      if (w.size() == 4) a.argument = w[3];
+    } else {
+      return fail("unknown action \"" + verb + "\" (expected down, up, click or call)");
+    }
+    script.actions.push_back(std::move(a));
+  }
+  std::stable_sort(script.actions.begin(), script.actions.end(),
+                   [](const InputAction& a, const InputAction& b) { return a.time < b.time; });
+  return script;
+}
+
+std::optional<InputScript> InputScript::Load(const std::string& path, std::string& error) {
+  std::ifstream in(path);
+  if (!in) {
+    error = path + ": cannot be read";
+    return std::nullopt;
+  }
+  std::stringstream buffer;
+  buffer << in.rdbuf();
+  return Parse(buffer.str(), path, error);
+}
+
+}  // namespace sim

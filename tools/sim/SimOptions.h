@@ -1,0 +1,29 @@
+#pragma once
+// Command line of tiptoe-sim.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace sim {
+
+struct SimOptions {
+  std::string dataDir;          // the persistent data folder; empty: a fresh temporary folder
+  std::string assetsDir;        // empty: the default assets folder
+  uint32_t seed = 1;
+  std::string now;              // "yyyy-MM-dd HH:mm:ss"; empty: the machine's clock
+  bool dev = false;             // act as the development environment
+  double seconds = 0;           // run this long in game time (0: until --until, else 30 s)
+  std::string until;            // complete | failed | loaded
+  std::string inputFile;
+  std::string traceFile;        // "-" for standard output
+  int sampleEvery = 0;          // frames between position samples; 0: none
+  bool validate = false;
+  bool help = false;
+
+  // Parses argv; returns nullopt with `error` set on a bad command line.
+  static std::optional<SimOptions> Parse(const std::vector<std::string>& args, std::string& error);
+  static const char* Usage();
+};
+
+}  // namespace sim
