@@ -1,0 +1,297 @@
+#include "engine/storage/SqliteKeyValueStore.h"
+
+#include <climits>
+#include <cstring>
+#include <string>
+#include <system_error>
+
+#include "engine/core/Log.h"
+#include "engine/storage/FileSetAside.h"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* KindName(ValueKind kind) {
+  switch (kind) {
+    case ValueKind::Int: return "int";
+    case ValueKind::Float: return "float";
+    case ValueKind::String: return "string";
+  }
+  return "int";
+}
+
+bool KindFromName(const unsigned char* text, ValueKind& kind) {
+  if (!text) return false;
+  const char* name = reinterpret_cast<const char*>(text);
+  if (std::strcmp(name, "int") == 0) kind = ValueKind::Int;
+  else if (std::strcmp(name, "float") == 0) kind = ValueKind::Float;
+  else if (std::strcmp(name, "string") == 0) kind = ValueKind::String;
+  else return false;
+  return true;
+}
+
+// Runs a fixed statement of our own (no outside input) and returns its first text column.
+int QueryText(sqlite3* db, const char* sql, std::string& out) {
+  out.clear();
+  sqlite3_stmt* statement = nullptr;
+  int rc = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
+  if (rc == SQLITE_OK) {
+    rc = sqlite3_step(statement);
+    if (rc == SQLITE_ROW) {
+      if (const unsigned char* text = sqlite3_column_text(statement, 0)) out = reinterpret_cast<const char*>(text);
+      rc = SQLITE_OK;
+    } else if (rc == SQLITE_DONE) {
+      rc = SQLITE_OK;
+    }
+  }
+  sqlite3_finalize(statement);
+  return rc;
+}
+
+bool IsBusy(int rc) { return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED; }
+
+// Whether the file has a prefs table, and whether it is ours to the letter.
+int ReadPrefsSchema(sqlite3* db, bool& hasTable, bool& matches) {
+  hasTable = matches = false;
+  sqlite3_stmt* schema = nullptr;
+  int rc = sqlite3_prepare_v2(db, "SELECT type, sql FROM sqlite_master WHERE name = 'prefs'", -1, &schema, nullptr);
+  if (rc == SQLITE_OK) {
+    rc = sqlite3_step(schema);
+    if (rc == SQLITE_ROW) {
+      hasTable = true;
+      const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(schema, 0));
+      const auto* sql = reinterpret_cast<const char*>(sqlite3_column_text(schema, 1));
+      matches = type && sql && std::strcmp(type, "table") == 0 &&
+                std::strcmp(sql, SqliteKeyValueStore::kTableSql) == 0;
+    }
+    if (rc == SQLITE_ROW || rc == SQLITE_DONE) rc = SQLITE_OK;
+  }
+  sqlite3_finalize(schema);
+  return rc;
+}
+
+}  // namespace
+
+SqliteKeyValueStore::SqliteKeyValueStore(fs::path file) : path_(std::move(file)) {
+  std::string reason;
+  OpenResult result = TryOpen(path_.c_str(), reason);
+  if (result == OpenResult::Unusable) {
+    Close();
+    setAsidePath_ = SetFileAside(path_);
+    if (!setAsidePath_.empty()) {
+      Log::Warning("prefs: {} could not be used ({}); moved it to {} and started a fresh store", path_.string(),
+                   reason, setAsidePath_.string());
+      result = TryOpen(path_.c_str(), reason);
+    }
+  }
+  if (result != OpenResult::Ok) {
+    Close();
+    Log::Error("prefs: {} could not be opened ({}); this run's settings are kept in memory only", path_.string(),
+               reason);
+    persistent_ = false;
+    std::string memoryReason;
+    if (TryOpen(":memory:", memoryReason) != OpenResult::Ok)
+      Log::Error("prefs: even an in-memory store failed ({})", memoryReason);
+  }
+}
+
+std::unique_ptr<SqliteKeyValueStore> SqliteKeyValueStore::OpenInFolder(const fs::path& folder) {
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  if (ec) Log::Error("prefs: could not make the data folder {}: {}", folder.string(), ec.message());
+  return std::make_unique<SqliteKeyValueStore>(folder / kFileName);
+}
+
+SqliteKeyValueStore::~SqliteKeyValueStore() {
+  Commit();
+  Close();
+}
+
+SqliteKeyValueStore::OpenResult SqliteKeyValueStore::TryOpen(const char* location, std::string& reason) {
+  const bool inMemory = std::strcmp(location, ":memory:") == 0;
+  int rc = sqlite3_open_v2(location, &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+  auto fail = [&](int code, std::string why) {
+    reason = std::move(why);
+    return IsBusy(code) ? OpenResult::Busy : OpenResult::Unusable;
+  };
+  if (rc != SQLITE_OK) return fail(rc, db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
+  sqlite3_extended_result_codes(db_, 1);
+  // Another process (a tool) may hold the file for a moment; never wait long inside a frame.
+  sqlite3_busy_timeout(db_, 250);
+  if (sqlite3_db_readonly(db_, "main") == 1) return fail(SQLITE_READONLY, "the file is read-only");
+
+  std::string text;
+  // Check before changing anything, so a file that is set aside is exactly as it was found.
+  // The first statement reads the header: a file that is no database fails here.
+  rc = QueryText(db_, "PRAGMA quick_check", text);
+  if (rc != SQLITE_OK) return fail(rc, sqlite3_errmsg(db_));
+  if (text != "ok") return fail(SQLITE_CORRUPT, "integrity check: " + text.substr(0, text.find('\n')));
+
+  bool hasTable = false, tableMatches = false;
+  rc = ReadPrefsSchema(db_, hasTable, tableMatches);
+  if (rc != SQLITE_OK) return fail(rc, sqlite3_errmsg(db_));
+  if (hasTable && !tableMatches) return fail(SQLITE_CORRUPT, "it holds a different prefs table");
+
+  rc = QueryText(db_, "PRAGMA journal_mode=WAL", text);
+  if (rc != SQLITE_OK) return fail(rc, sqlite3_errmsg(db_));
+  if (!inMemory && text != "wal")
+    Log::Warning("prefs: {} could not switch to WAL (journal mode {}); commits stay atomic but slower", location, text);
+  // WAL with NORMAL sync: a crash of the program never loses a commit; power loss may lose
+  // the last few, never the file.
+  rc = QueryText(db_, "PRAGMA synchronous=NORMAL", text);
+  if (rc != SQLITE_OK) return fail(rc, sqlite3_errmsg(db_));
+  if (!hasTable) {
+    rc = sqlite3_exec(db_, kTableSql, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return fail(rc, sqlite3_errmsg(db_));
+  }
+  if (!PrepareStatements()) return fail(sqlite3_errcode(db_), sqlite3_errmsg(db_));
+  return OpenResult::Ok;
+}
+
+bool SqliteKeyValueStore::PrepareStatements() {
+  select_ = SqliteStatement(db_, "SELECT kind, value FROM prefs WHERE key = ?1");
+  upsert_ = SqliteStatement(db_,
+                            "INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3) "
+                            "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value");
+  delete_ = SqliteStatement(db_, "DELETE FROM prefs WHERE key = ?1");
+  deleteAll_ = SqliteStatement(db_, "DELETE FROM prefs");
+  // IMMEDIATE takes the write lock up front, so a busy file fails at BEGIN, not halfway.
+  begin_ = SqliteStatement(db_, "BEGIN IMMEDIATE");
+  commit_ = SqliteStatement(db_, "COMMIT");
+  rollback_ = SqliteStatement(db_, "ROLLBACK");
+  return select_.ok() && upsert_.ok() && delete_.ok() && deleteAll_.ok() && begin_.ok() && commit_.ok() &&
+         rollback_.ok();
+}
+
+void SqliteKeyValueStore::Close() {
+  // Statements first: a connection with live statements does not close.
+  select_ = {};
+  upsert_ = {};
+  delete_ = {};
+  deleteAll_ = {};
+  begin_ = {};
+  commit_ = {};
+  rollback_ = {};
+  sqlite3_close_v2(db_);
+  db_ = nullptr;
+}
+
+bool SqliteKeyValueStore::Exec(SqliteStatement& statement) {
+  if (!statement.ok()) return false;
+  SqliteStatement::Run run(statement);
+  const int rc = sqlite3_step(statement.get());
+  return rc == SQLITE_DONE || rc == SQLITE_ROW;
+}
+
+bool SqliteKeyValueStore::SelectRow(std::string_view key, ValueKind& kind) {
+  if (!select_.ok()) return false;
+  select_.BindText(1, key);
+  const int rc = sqlite3_step(select_.get());
+  if (rc == SQLITE_ROW) return KindFromName(sqlite3_column_text(select_.get(), 0), kind);
+  if (rc != SQLITE_DONE) Log::Warning("prefs: reading \"{}\" failed: {}", key, sqlite3_errmsg(db_));
+  return false;
+}
+
+int SqliteKeyValueStore::GetInt(std::string_view key, int defaultValue) {
+  if (const PendingWrites::Entry* e = pending_.Find(key))
+    return e->op == PendingWrites::Op::Set && e->kind == ValueKind::Int ? e->intValue : defaultValue;
+  if (pending_.deletesAll()) return defaultValue;
+  SqliteStatement::Run run(select_);
+  ValueKind kind;
+  if (!SelectRow(key, kind) || kind != ValueKind::Int) return defaultValue;
+  sqlite3_stmt* row = select_.get();
+  if (sqlite3_column_type(row, 1) != SQLITE_INTEGER) return defaultValue;
+  // Only 32-bit values are ever written; anything wider was put there by hand.
+  const sqlite3_int64 value = sqlite3_column_int64(row, 1);
+  return value < INT_MIN || value > INT_MAX ? defaultValue : static_cast<int>(value);
+}
+
+float SqliteKeyValueStore::GetFloat(std::string_view key, float defaultValue) {
+  if (const PendingWrites::Entry* e = pending_.Find(key))
+    return e->op == PendingWrites::Op::Set && e->kind == ValueKind::Float ? e->floatValue : defaultValue;
+  if (pending_.deletesAll()) return defaultValue;
+  SqliteStatement::Run run(select_);
+  ValueKind kind;
+  if (!SelectRow(key, kind) || kind != ValueKind::Float) return defaultValue;
+  sqlite3_stmt* row = select_.get();
+  const int type = sqlite3_column_type(row, 1);
+  if (type != SQLITE_FLOAT && type != SQLITE_INTEGER) return defaultValue;
+  return static_cast<float>(sqlite3_column_double(row, 1));
+}
+
+std::string SqliteKeyValueStore::GetString(std::string_view key, std::string_view defaultValue) {
+  if (const PendingWrites::Entry* e = pending_.Find(key))
+    return e->op == PendingWrites::Op::Set && e->kind == ValueKind::String ? e->stringValue : std::string(defaultValue);
+  if (pending_.deletesAll()) return std::string(defaultValue);
+  SqliteStatement::Run run(select_);
+  ValueKind kind;
+  if (!SelectRow(key, kind) || kind != ValueKind::String) return std::string(defaultValue);
+  sqlite3_stmt* row = select_.get();
+  if (sqlite3_column_type(row, 1) != SQLITE_TEXT) return std::string(defaultValue);
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 1));
+  return std::string(text, static_cast<size_t>(sqlite3_column_bytes(row, 1)));
+}
+
+bool SqliteKeyValueStore::HasKey(std::string_view key) {
+  if (const PendingWrites::Entry* e = pending_.Find(key)) return e->op == PendingWrites::Op::Set;
+  if (pending_.deletesAll()) return false;
+  SqliteStatement::Run run(select_);
+  ValueKind kind;
+  return SelectRow(key, kind);
+}
+
+void SqliteKeyValueStore::SetInt(std::string_view key, int value) { pending_.SetInt(key, value); }
+
+void SqliteKeyValueStore::SetFloat(std::string_view key, float value) {
+  if (AcceptsFloat(key, value)) pending_.SetFloat(key, value);
+}
+
+void SqliteKeyValueStore::SetString(std::string_view key, std::string_view value) { pending_.SetString(key, value); }
+void SqliteKeyValueStore::DeleteKey(std::string_view key) { pending_.Delete(key); }
+void SqliteKeyValueStore::DeleteAll() { pending_.DeleteAll(); }
+
+bool SqliteKeyValueStore::WriteEntry(const PendingWrites::Entry& entry) {
+  if (entry.op == PendingWrites::Op::Delete) {
+    SqliteStatement::Run run(delete_);
+    delete_.BindText(1, entry.key);
+    return sqlite3_step(delete_.get()) == SQLITE_DONE;
+  }
+  SqliteStatement::Run run(upsert_);
+  upsert_.BindText(1, entry.key);
+  upsert_.BindText(2, KindName(entry.kind));
+  switch (entry.kind) {
+    case ValueKind::Int: upsert_.BindInt(3, entry.intValue); break;
+    case ValueKind::Float: upsert_.BindDouble(3, entry.floatValue); break;
+    case ValueKind::String: upsert_.BindText(3, entry.stringValue); break;
+  }
+  return sqlite3_step(upsert_.get()) == SQLITE_DONE;
+}
+
+bool SqliteKeyValueStore::Commit() {
+  if (pending_.empty()) return true;
+  if (!db_) return false;
+  bool ok = Exec(begin_);
+  if (ok && pending_.deletesAll()) ok = Exec(deleteAll_);
+  for (const PendingWrites::Entry& entry : pending_.entries()) {
+    if (!ok) break;
+    ok = WriteEntry(entry);
+  }
+  if (ok) ok = Exec(commit_);
+  if (!ok) {
+    // Keep the writes: readers still see them and the next commit tries again.
+    const std::string why = sqlite3_errmsg(db_);
+    if (!sqlite3_get_autocommit(db_)) Exec(rollback_);
+    if (!commitFailing_) Log::Warning("prefs: saving to {} failed ({}); will retry", path_.string(), why);
+    commitFailing_ = true;
+    return false;
+  }
+  if (commitFailing_) Log::Info("prefs: saving to {} works again", path_.string());
+  commitFailing_ = false;
+  pending_.Clear();
+  return true;
+}
+
+}  // namespace engine
