@@ -1,0 +1,61 @@
+// Once a frame's keys have been seen, writing, reading and committing them again allocates
+// nothing on our side (SQLite keeps its own page cache). Counted by replacing the global
+// operator new of this test program.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "engine/core/Runtime.h"
+#include "engine/storage/Prefs.h"
+#include "engine/storage/SqliteKeyValueStore.h"
+#include "TempFolder.h"
+
+namespace {
+std::atomic<long> g_allocations{0};
+}
+
+void* operator new(std::size_t size) {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+using namespace engine;
+
+namespace {
+
+TEST(SteadyFrame, WritingReadingAndCommittingKnownKeysDoesNotAllocate) {
+  tiptoe_test::TempFolder folder;
+  Runtime runtime;
+  Prefs::Use(SqliteKeyValueStore::OpenInFolder(folder.path()));
+  std::vector<std::string> keys;
+  for (int i = 0; i < 100; ++i) keys.push_back("TotalVideosWatchedInDay" + std::to_string(i));
+
+  auto frame = [&](int n) {
+    for (const std::string& key : keys) Prefs::SetInt(key, Prefs::GetInt(key, 0) + n);
+    Prefs::SetFloat("Volume", 0.5f);
+    Prefs::SetString("LastInterstitialTimeStampString", "2024-03-01 10:00:00");
+    runtime.Step(1.0f / 60.0f);
+    // Reads straight from the file after the commit.
+    for (const std::string& key : keys) Prefs::HasKey(key);
+    Prefs::GetInt("missing", 0);
+  };
+  frame(1);
+  frame(1);
+  const long before = g_allocations.load();
+  for (int n = 0; n < 10; ++n) frame(1);
+  EXPECT_EQ(g_allocations.load() - before, 0);
+  EXPECT_EQ(Prefs::GetInt(keys[0], 0), 12);
+  Prefs::Use(nullptr);
+}
+
+}  // namespace
