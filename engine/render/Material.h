@@ -4,9 +4,10 @@
 //      {"type": "Material", "color": [1, 1, 1, 1], "mode": "Lit"}
 //    and referenced from data as {"asset": "materials/x.json"}.
 //  - Renderers share their material; Renderer::material() gives one object its own copy.
-//  - Per-object copies die with their renderer. Code that keeps a material across frames (a colour
-//    tween) keeps `weak_from_this()` and stops when it expires. Materials made with
-//    std::make_shared (assets and copies) are always tracked this way.
+//  - Assets live as long as the program. Per-object copies (and any material made with
+//    std::make_shared) live as long as a renderer uses them. Code that keeps a material across
+//    frames (a colour tween) keeps `weak_from_this()`: when it is set, stop once it expires; when it
+//    is empty the material is an asset and never goes away.
 #include <cstdint>
 #include <memory>
 #include <string>

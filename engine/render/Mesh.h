@@ -15,6 +15,11 @@
 //    count, and the triangles when they would point past the new vertices. Call Clear() first when
 //    rebuilding a mesh from scratch.
 //  - Normals, texture coordinates and colours must match the vertex count; others are refused.
+//
+// Assets: {"asset": "builtin/box"} (also sphere, capsule, cylinder, plane, quad) names a built-in
+// shape; {"asset": "meshes/x.json"} loads {"type": "Mesh", "vertices": [[x, y, z]...],
+// "triangles": [...]} with optional "normals", "uv" and "colors" (normals are computed when absent).
+// Meshes made with std::make_shared (assets, Create) are kept alive by the filters that draw them.
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -26,12 +31,14 @@
 
 namespace engine {
 
-enum class PrimitiveType { Sphere = 0, Capsule = 1, Cylinder = 2, Cube = 3, Plane = 4, Quad = 5 };
+enum class PrimitiveType { Sphere = 0, Capsule = 1, Cylinder = 2, Box = 3, Plane = 4, Quad = 5 };
 
-class Mesh {
+class Mesh : public std::enable_shared_from_this<Mesh> {
  public:
   Mesh() = default;
   explicit Mesh(std::string name) : name_(std::move(name)) {}
+  Mesh(const Mesh& other);
+  Mesh& operator=(const Mesh& other);
 
   // A new empty mesh to be shared with a MeshFilter (MeshFilter::SetMesh).
   static std::shared_ptr<Mesh> Create(const std::string& name = "Mesh");
@@ -39,6 +46,8 @@ class Mesh {
   static Mesh CreatePrimitive(PrimitiveType type);
   // The one shared, read-only instance of a built-in shape (for renderers that just draw it).
   static Mesh* Builtin(PrimitiveType type);
+  // "box", "sphere" ... as written in asset paths; false for an unknown name.
+  static bool PrimitiveFromName(const std::string& name, PrimitiveType& out);
 
   const std::string& name() const { return name_; }
   void SetName(const std::string& name) { name_ = name; }
@@ -77,8 +86,8 @@ class Mesh {
   std::vector<Vector2> uv_;
   std::vector<Color> colors_;
   std::vector<int> triangles_;
-  std::vector<Vector3> scratch_;  // face sums of RecalculateNormals, kept to avoid allocating again
   AxisAlignedBox bounds_;
+  int maxIndex_ = -1;  // largest triangle index, to check vertex changes quickly
   uint64_t version_ = 1;
 };
 

@@ -1,8 +1,10 @@
 #pragma once
 // Holds the mesh a MeshRenderer on the same object draws.
-//  - SetSharedMesh(m): draw a mesh that lives elsewhere (an asset or a built-in shape);
-//  - SetMesh(shared_ptr): draw a mesh built at run time; the filter keeps it alive too;
+//  - SetSharedMesh(m): draw this mesh; one made with std::make_shared (Mesh::Create, assets) is kept
+//    alive by the filter as long as it draws it, so copies of an object can share it safely;
+//  - SetMesh(shared_ptr): the same for a mesh built at run time and held by the caller;
 //  - mesh(): this filter's own editable copy, made from the shared mesh on the first call.
+// Data: {"type": "MeshFilter", "mesh": {"asset": "builtin/box"}}.
 #include <memory>
 
 #include "engine/core/Component.h"
@@ -21,8 +23,8 @@ class MeshFilter : public Component {
 
  private:
   Mesh* current_ = nullptr;
-  std::shared_ptr<Mesh> owned_;  // set when current_ is a mesh this filter keeps alive
-  bool ownCopy_ = false;         // owned_ is a private copy made by mesh()
+  std::shared_ptr<Mesh> hold_;  // keeps current_ alive when it is shared-owned
+  bool ownCopy_ = false;        // current_ is the private copy made by mesh()
 };
 
 }  // namespace engine

@@ -4,7 +4,9 @@
 //  - sharedMaterial() is the material drawn, usually an asset shared with other objects;
 //  - material() gives this renderer its own copy on the first call (for colour changes that must not
 //    reach the other objects) and returns that copy from then on;
-//  - SetSharedMaterial() switches material and drops the own copy, if any.
+//  - SetSharedMaterial() switches material and drops the own copy, if any. A material made with
+//    std::make_shared (a copy taken from another renderer, say) is kept alive while it is used.
+// Data: {"type": "MeshRenderer", "material": {"asset": "materials/x.json"}, "sortingOrder": 0}.
 #include <memory>
 
 #include "engine/core/Behaviour.h"
@@ -37,7 +39,8 @@ class Renderer : public Behaviour {
  private:
   friend class RenderWorld;
   Material* shared_ = nullptr;
-  std::shared_ptr<Material> instance_;
+  std::shared_ptr<Material> hold_;      // keeps shared_ alive when it is shared-owned
+  std::shared_ptr<Material> instance_;  // this renderer's own copy
   int sortingOrder_ = 0;
   int registryIndex_ = -1;  // position in RenderWorld's list while registered
 };

@@ -13,7 +13,7 @@
 
 namespace engine {
 
-class Sprite {
+class Sprite : public std::enable_shared_from_this<Sprite> {
  public:
   // Decodes a PNG file; returns null after appending an error for `displayPath`.
   static std::shared_ptr<Sprite> LoadPng(const std::filesystem::path& file, const std::string& displayPath,
