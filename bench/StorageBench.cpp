@@ -56,8 +56,8 @@ static void BM_PrefsSetIntFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_PrefsSetIntFrame)->Unit(benchmark::kMicrosecond);
 
-// Reads of committed keys, answered by the file (through SQLite's page cache).
-static void BM_PrefsGetIntFromFile(benchmark::State& state) {
+// Reads of committed keys (the store answers from its copy of the table).
+static void BM_PrefsGetInt(benchmark::State& state) {
   BenchStore store;
   for (const std::string& key : store.keys()) Prefs::SetInt(key, 1);
   Prefs::Save();
@@ -67,9 +67,9 @@ static void BM_PrefsGetIntFromFile(benchmark::State& state) {
   benchmark::DoNotOptimize(sum);
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(store.keys().size()));
 }
-BENCHMARK(BM_PrefsGetIntFromFile);
+BENCHMARK(BM_PrefsGetInt);
 
-// Reads of keys written this frame, answered by the pending writes.
+// Reads of keys written this frame and not committed yet.
 static void BM_PrefsGetIntPending(benchmark::State& state) {
   BenchStore store;
   for (const std::string& key : store.keys()) Prefs::SetInt(key, 1);
@@ -81,7 +81,7 @@ static void BM_PrefsGetIntPending(benchmark::State& state) {
 }
 BENCHMARK(BM_PrefsGetIntPending);
 
-// Reads of a key that is not there: the default after a miss in the file.
+// Reads of a key that is not there.
 static void BM_PrefsGetIntMissing(benchmark::State& state) {
   BenchStore store;
   int64_t sum = 0;

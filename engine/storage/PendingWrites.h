@@ -1,7 +1,7 @@
 #pragma once
 // The writes of the current frame, waiting for the commit. One entry per key (the last write
-// wins), so reads can answer from here before the file knows. Entries are reused from frame
-// to frame: once the keys of a steady frame have been seen, buffering them allocates nothing.
+// wins), in the order the keys were first touched. Entries are reused from frame to frame:
+// once the keys of a steady frame have been seen, buffering them allocates nothing.
 #include <cstddef>
 #include <span>
 #include <string>
@@ -34,7 +34,7 @@ class PendingWrites {
 
   // The pending entry of `key`, or null when the frame has not touched it.
   const Entry* Find(std::string_view key) const;
-  // True when DeleteAll ran this frame: keys without an entry then read as missing.
+  // True when DeleteAll ran since the last commit: the commit empties the table first.
   bool deletesAll() const { return deleteAll_; }
   bool empty() const { return count_ == 0 && !deleteAll_; }
   std::span<const Entry> entries() const { return {entries_.data(), count_}; }

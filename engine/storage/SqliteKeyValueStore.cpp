@@ -148,11 +148,50 @@ SqliteKeyValueStore::OpenResult SqliteKeyValueStore::TryOpen(const char* locatio
     if (rc != SQLITE_OK) return fail(rc, sqlite3_errmsg(db_));
   }
   if (!PrepareStatements()) return fail(sqlite3_errcode(db_), sqlite3_errmsg(db_));
+  rc = LoadRows();
+  if (rc != SQLITE_OK) return fail(rc, sqlite3_errmsg(db_));
   return OpenResult::Ok;
 }
 
+int SqliteKeyValueStore::LoadRows() {
+  values_.DeleteAll();
+  SqliteStatement all(db_, "SELECT key, kind, value FROM prefs");
+  if (!all.ok()) return sqlite3_errcode(db_);
+  sqlite3_stmt* row = all.get();
+  int rc;
+  while ((rc = sqlite3_step(row)) == SQLITE_ROW) {
+    const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(row, 0));
+    const std::string_view key(keyText ? keyText : "", static_cast<size_t>(sqlite3_column_bytes(row, 0)));
+    ValueKind kind;
+    const int type = sqlite3_column_type(row, 2);
+    bool readable = KindFromName(sqlite3_column_text(row, 1), kind);
+    if (readable && kind == ValueKind::Int) {
+      // Only 32-bit integers are ever written; anything wider was put there by hand.
+      const sqlite3_int64 value = sqlite3_column_int64(row, 2);
+      readable = type == SQLITE_INTEGER && value >= INT_MIN && value <= INT_MAX;
+      if (readable) values_.SetInt(key, static_cast<int>(value));
+    } else if (readable && kind == ValueKind::Float) {
+      readable = type == SQLITE_FLOAT || type == SQLITE_INTEGER;
+      if (readable) values_.SetFloat(key, static_cast<float>(sqlite3_column_double(row, 2)));
+    } else if (readable) {
+      readable = type == SQLITE_TEXT;
+      if (readable) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 2));
+        values_.SetString(key, std::string_view(text, static_cast<size_t>(sqlite3_column_bytes(row, 2))));
+      }
+    }
+    if (!readable) {
+      Log::Warning("prefs: \"{}\" in {} does not hold a value of its kind; it reads as missing until written",
+                   key, path_.string());
+    }
+  }
+  return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
 bool SqliteKeyValueStore::PrepareStatements() {
-  select_ = SqliteStatement(db_, "SELECT kind, value FROM prefs WHERE key = ?1");
+  // The usual write: same key, same kind. It leaves `kind` alone, so the CHECK on it is not
+  // evaluated (that costs SQLite a temporary table per row).
+  updateValue_ = SqliteStatement(db_, "UPDATE prefs SET value = ?3 WHERE key = ?1 AND kind = ?2");
   upsert_ = SqliteStatement(db_,
                             "INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3) "
                             "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value");
@@ -162,13 +201,13 @@ bool SqliteKeyValueStore::PrepareStatements() {
   begin_ = SqliteStatement(db_, "BEGIN IMMEDIATE");
   commit_ = SqliteStatement(db_, "COMMIT");
   rollback_ = SqliteStatement(db_, "ROLLBACK");
-  return select_.ok() && upsert_.ok() && delete_.ok() && deleteAll_.ok() && begin_.ok() && commit_.ok() &&
+  return updateValue_.ok() && upsert_.ok() && delete_.ok() && deleteAll_.ok() && begin_.ok() && commit_.ok() &&
          rollback_.ok();
 }
 
 void SqliteKeyValueStore::Close() {
   // Statements first: a connection with live statements does not close.
-  select_ = {};
+  updateValue_ = {};
   upsert_ = {};
   delete_ = {};
   deleteAll_ = {};
@@ -186,72 +225,50 @@ bool SqliteKeyValueStore::Exec(SqliteStatement& statement) {
   return rc == SQLITE_DONE || rc == SQLITE_ROW;
 }
 
-bool SqliteKeyValueStore::SelectRow(std::string_view key, ValueKind& kind) {
-  if (!select_.ok()) return false;
-  select_.BindText(1, key);
-  const int rc = sqlite3_step(select_.get());
-  if (rc == SQLITE_ROW) return KindFromName(sqlite3_column_text(select_.get(), 0), kind);
-  if (rc != SQLITE_DONE) Log::Warning("prefs: reading \"{}\" failed: {}", key, sqlite3_errmsg(db_));
-  return false;
-}
-
-int SqliteKeyValueStore::GetInt(std::string_view key, int defaultValue) {
-  if (const PendingWrites::Entry* e = pending_.Find(key))
-    return e->op == PendingWrites::Op::Set && e->kind == ValueKind::Int ? e->intValue : defaultValue;
-  if (pending_.deletesAll()) return defaultValue;
-  SqliteStatement::Run run(select_);
-  ValueKind kind;
-  if (!SelectRow(key, kind) || kind != ValueKind::Int) return defaultValue;
-  sqlite3_stmt* row = select_.get();
-  if (sqlite3_column_type(row, 1) != SQLITE_INTEGER) return defaultValue;
-  // Only 32-bit values are ever written; anything wider was put there by hand.
-  const sqlite3_int64 value = sqlite3_column_int64(row, 1);
-  return value < INT_MIN || value > INT_MAX ? defaultValue : static_cast<int>(value);
-}
-
+int SqliteKeyValueStore::GetInt(std::string_view key, int defaultValue) { return values_.GetInt(key, defaultValue); }
 float SqliteKeyValueStore::GetFloat(std::string_view key, float defaultValue) {
-  if (const PendingWrites::Entry* e = pending_.Find(key))
-    return e->op == PendingWrites::Op::Set && e->kind == ValueKind::Float ? e->floatValue : defaultValue;
-  if (pending_.deletesAll()) return defaultValue;
-  SqliteStatement::Run run(select_);
-  ValueKind kind;
-  if (!SelectRow(key, kind) || kind != ValueKind::Float) return defaultValue;
-  sqlite3_stmt* row = select_.get();
-  const int type = sqlite3_column_type(row, 1);
-  if (type != SQLITE_FLOAT && type != SQLITE_INTEGER) return defaultValue;
-  return static_cast<float>(sqlite3_column_double(row, 1));
+  return values_.GetFloat(key, defaultValue);
 }
-
 std::string SqliteKeyValueStore::GetString(std::string_view key, std::string_view defaultValue) {
-  if (const PendingWrites::Entry* e = pending_.Find(key))
-    return e->op == PendingWrites::Op::Set && e->kind == ValueKind::String ? e->stringValue : std::string(defaultValue);
-  if (pending_.deletesAll()) return std::string(defaultValue);
-  SqliteStatement::Run run(select_);
-  ValueKind kind;
-  if (!SelectRow(key, kind) || kind != ValueKind::String) return std::string(defaultValue);
-  sqlite3_stmt* row = select_.get();
-  if (sqlite3_column_type(row, 1) != SQLITE_TEXT) return std::string(defaultValue);
-  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 1));
-  return std::string(text, static_cast<size_t>(sqlite3_column_bytes(row, 1)));
+  return values_.GetString(key, defaultValue);
 }
+bool SqliteKeyValueStore::HasKey(std::string_view key) { return values_.HasKey(key); }
 
-bool SqliteKeyValueStore::HasKey(std::string_view key) {
-  if (const PendingWrites::Entry* e = pending_.Find(key)) return e->op == PendingWrites::Op::Set;
-  if (pending_.deletesAll()) return false;
-  SqliteStatement::Run run(select_);
-  ValueKind kind;
-  return SelectRow(key, kind);
+void SqliteKeyValueStore::SetInt(std::string_view key, int value) {
+  values_.SetInt(key, value);
+  pending_.SetInt(key, value);
 }
-
-void SqliteKeyValueStore::SetInt(std::string_view key, int value) { pending_.SetInt(key, value); }
 
 void SqliteKeyValueStore::SetFloat(std::string_view key, float value) {
-  if (AcceptsFloat(key, value)) pending_.SetFloat(key, value);
+  if (!AcceptsFloat(key, value)) return;
+  values_.SetFloat(key, value);
+  pending_.SetFloat(key, value);
 }
 
-void SqliteKeyValueStore::SetString(std::string_view key, std::string_view value) { pending_.SetString(key, value); }
-void SqliteKeyValueStore::DeleteKey(std::string_view key) { pending_.Delete(key); }
-void SqliteKeyValueStore::DeleteAll() { pending_.DeleteAll(); }
+void SqliteKeyValueStore::SetString(std::string_view key, std::string_view value) {
+  values_.SetString(key, value);
+  pending_.SetString(key, value);
+}
+
+void SqliteKeyValueStore::DeleteKey(std::string_view key) {
+  values_.DeleteKey(key);
+  pending_.Delete(key);
+}
+
+void SqliteKeyValueStore::DeleteAll() {
+  values_.DeleteAll();
+  pending_.DeleteAll();
+}
+
+namespace {
+void BindValue(SqliteStatement& statement, int index, const PendingWrites::Entry& entry) {
+  switch (entry.kind) {
+    case ValueKind::Int: statement.BindInt(index, entry.intValue); break;
+    case ValueKind::Float: statement.BindDouble(index, entry.floatValue); break;
+    case ValueKind::String: statement.BindText(index, entry.stringValue); break;
+  }
+}
+}  // namespace
 
 bool SqliteKeyValueStore::WriteEntry(const PendingWrites::Entry& entry) {
   if (entry.op == PendingWrites::Op::Delete) {
@@ -259,14 +276,19 @@ bool SqliteKeyValueStore::WriteEntry(const PendingWrites::Entry& entry) {
     delete_.BindText(1, entry.key);
     return sqlite3_step(delete_.get()) == SQLITE_DONE;
   }
+  {
+    SqliteStatement::Run run(updateValue_);
+    updateValue_.BindText(1, entry.key);
+    updateValue_.BindText(2, KindName(entry.kind));
+    BindValue(updateValue_, 3, entry);
+    if (sqlite3_step(updateValue_.get()) != SQLITE_DONE) return false;
+    if (sqlite3_changes(db_) > 0) return true;
+  }
+  // A new key, or one that changes its kind.
   SqliteStatement::Run run(upsert_);
   upsert_.BindText(1, entry.key);
   upsert_.BindText(2, KindName(entry.kind));
-  switch (entry.kind) {
-    case ValueKind::Int: upsert_.BindInt(3, entry.intValue); break;
-    case ValueKind::Float: upsert_.BindDouble(3, entry.floatValue); break;
-    case ValueKind::String: upsert_.BindText(3, entry.stringValue); break;
-  }
+  BindValue(upsert_, 3, entry);
   return sqlite3_step(upsert_.get()) == SQLITE_DONE;
 }
 

@@ -3,9 +3,11 @@
 // with the single table
 //   prefs(key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL CHECK(kind IN ('int','float','string')), value NOT NULL)
 //
-// - Writes wait in memory (reads see them) until Commit(), which writes them in one
-//   transaction. The engine commits at the end of every frame and on exit, so a crash loses
-//   at most the writes of the frame it happened in; WAL mode keeps the file whole.
+// - The table is read once, at open, into memory; reads are answered from there, so they cost
+//   no file access and no allocation. This process is the file's only writer.
+// - Writes change that copy at once and wait (see PendingWrites) until Commit(), which writes
+//   them in one transaction. The engine commits at the end of every frame and on exit, so a
+//   crash loses at most the writes of the frame it happened in; WAL mode keeps the file whole.
 // - A file that is corrupt, unreadable or holds some other table is renamed aside (see
 //   FileSetAside.h) with a warning and a fresh store is started in its place. When even that
 //   fails the store keeps working in memory for this run and says so in the log.
@@ -16,6 +18,7 @@
 #include <memory>
 
 #include "engine/storage/KeyValueStore.h"
+#include "engine/storage/MemoryKeyValueStore.h"
 #include "engine/storage/PendingWrites.h"
 #include "engine/storage/SqliteStatement.h"
 
@@ -59,13 +62,13 @@ class SqliteKeyValueStore final : public KeyValueStore {
   enum class OpenResult { Ok, Unusable, Busy };
 
   OpenResult TryOpen(const char* location, std::string& reason);
-  void Close();
   bool PrepareStatements();
-  // Runs `statement` once, expecting no rows; false (with the reason logged) on failure.
+  // Reads every row into values_; rows of a shape we never write are left out, with a warning.
+  int LoadRows();
+  void Close();
+  // Runs `statement` once, expecting no rows.
   bool Exec(SqliteStatement& statement);
   bool WriteEntry(const PendingWrites::Entry& entry);
-  // Steps the select of `key`; on a row, `select_` stays positioned on it until the Run ends.
-  bool SelectRow(std::string_view key, ValueKind& kind);
 
   std::filesystem::path path_;
   std::filesystem::path setAsidePath_;
@@ -73,8 +76,9 @@ class SqliteKeyValueStore final : public KeyValueStore {
   bool persistent_ = true;
   bool commitFailing_ = false;
 
+  MemoryKeyValueStore values_;  // the table as this run sees it, pending writes included
   PendingWrites pending_;
-  SqliteStatement select_, upsert_, delete_, deleteAll_, begin_, commit_, rollback_;
+  SqliteStatement updateValue_, upsert_, delete_, deleteAll_, begin_, commit_, rollback_;
 };
 
 }  // namespace engine

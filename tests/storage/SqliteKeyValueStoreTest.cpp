@@ -88,7 +88,7 @@ TEST_F(SqliteStore, ACommitThatCannotGetTheFileKeepsTheWritesAndSucceedsLater) {
             "a=1,b=2");
 }
 
-TEST_F(SqliteStore, RowsEditedByHandIntoAnotherShapeReadAsDefaults) {
+TEST_F(SqliteStore, RowsEditedByHandIntoAnotherShapeReadAsMissingUntilWritten) {
   { SqliteKeyValueStore create(File()); }
   {
     RawDatabase raw(File());
@@ -101,7 +101,10 @@ TEST_F(SqliteStore, RowsEditedByHandIntoAnotherShapeReadAsDefaults) {
   EXPECT_EQ(store.GetString("int-string", "d"), "d");
   EXPECT_EQ(store.GetString("blob", "d"), "d");
   EXPECT_EQ(store.GetFloat("int-float", -1.0f), 2.0f);  // a whole number is still a number
-  EXPECT_TRUE(store.HasKey("wide"));
+  EXPECT_FALSE(store.HasKey("wide"));
+  store.SetInt("wide", 5);
+  ASSERT_TRUE(store.Commit());
+  EXPECT_EQ(SqliteKeyValueStore(File()).GetInt("wide", -1), 5);
 }
 
 // Ways a file can be unusable; each is moved aside untouched and a fresh store takes its place.

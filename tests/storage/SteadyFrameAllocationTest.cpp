@@ -1,6 +1,6 @@
 // Once a frame's keys have been seen, writing, reading and committing them again allocates
-// nothing on our side (SQLite keeps its own page cache). Counted by replacing the global
-// operator new of this test program.
+// nothing on our side. Counted by replacing the global operator new of this test program;
+// SQLite's own allocations inside the commit go through malloc and are not counted here.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -45,7 +45,7 @@ TEST(SteadyFrame, WritingReadingAndCommittingKnownKeysDoesNotAllocate) {
     Prefs::SetFloat("Volume", 0.5f);
     Prefs::SetString("LastInterstitialTimeStampString", "2024-03-01 10:00:00");
     runtime.Step(1.0f / 60.0f);
-    // Reads straight from the file after the commit.
+    // Reads after the commit.
     for (const std::string& key : keys) Prefs::HasKey(key);
     Prefs::GetInt("missing", 0);
   };
