@@ -88,9 +88,10 @@ void ParticleSystem::Clear(bool withChildren) {
 
 void ParticleSystem::Simulate(float seconds, bool withChildren, bool restart) {
   ForSelfAndChildren(withChildren, [seconds, restart](ParticleSystem& p) {
-    if (restart || p.state_ == State::Stopped) p.Restart();
+    if (restart) p.Restart();
     p.EnsurePool();
-    p.state_ = State::Paused;
+    // A finished one-shot stays finished: stepping it on only moves its last particles.
+    if (p.state_ != State::Stopped || !p.cycleDone_) p.state_ = State::Paused;
     p.Advance(std::max(seconds, 0.0f));
   });
 }

@@ -9,7 +9,8 @@
 // A non-looping effect emits for `duration` seconds and stops by itself once its last particle dies.
 //  - Play() on a playing effect does nothing; on a paused one it resumes; otherwise it starts over.
 //  - Simulate(t) advances by t seconds at once and leaves the effect paused, so the caller drives it
-//    (effects stepped with physics); restart = true first clears it back to time 0.
+//    (effects stepped with physics); restart = true first clears it back to time 0. A finished
+//    one-shot is not restarted by Simulate without restart.
 //  - withChildren = true applies the call to the effects of child objects too.
 //  - Disabling (or deactivating) the effect stops and clears it; with playOnAwake it plays again
 //    whenever it is enabled.
