@@ -8,6 +8,11 @@
 
 namespace engine {
 
+namespace {
+// Frame times add up in floats: a cue at 0.3 s is reached by a clock reading 0.29999999.
+constexpr double kTimeSlack = 1e-5;
+}  // namespace
+
 void SequencePlayer::AddCallback(float time, std::function<void()> callback) {
   callbacks_.emplace_back(time, std::move(callback));
 }
@@ -70,7 +75,7 @@ void SequencePlayer::RunCue(const Cue& cue) {
 
 bool SequencePlayer::RunCues(double until) {
   const unsigned pass = pass_;
-  while (nextCue_ < cues_.size() && cues_[nextCue_].time <= until + 1e-9) {
+  while (nextCue_ < cues_.size() && cues_[nextCue_].time <= until + kTimeSlack) {
     const Cue cue = cues_[nextCue_++];
     RunCue(cue);
     if (pass_ != pass) return false;
@@ -91,13 +96,13 @@ void SequencePlayer::Update() {
     return;
   }
   // A long frame may pass the end of several loops; each pass runs its remaining cues first.
-  for (int passes = 0; time_ >= length && passes < 64; ++passes) {
+  for (int passes = 0; time_ + kTimeSlack >= length && passes < 64; ++passes) {
     if (!RunCues(length)) return;
     if (!loop) {
       End();
       return;
     }
-    time_ -= length;
+    time_ = std::max(time_ - length, 0.0);
     nextCue_ = 0;
     if (!RunCues(0)) return;
   }

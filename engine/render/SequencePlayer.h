@@ -3,7 +3,7 @@
 // off and optionally sending an animator trigger on it, plus timed callbacks added by code.
 //  - Play() starts from the beginning (also when already playing); steps at time 0 run at once.
 //  - The sequence advances with game time (or real time with useUnscaledTime) each frame; a step
-//    runs in the frame its time is reached, steps of equal time in the order given.
+//    runs in the frame its time is reached; at equal times steps run in the order given, then callbacks.
 //  - At its duration it stops (or starts over with loop); duration 0 means "until the last step".
 //  - Stop() ends it where it is, rewinds to 0 and leaves what the steps did as it is.
 //  - A step or callback may stop or restart the sequence; the steps after it then do not run.

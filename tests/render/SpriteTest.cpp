@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include <stb_image_write.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/data/AssetDatabase.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "tests/render/TempAssets.h"
+
+using namespace engine;
+
+namespace {
+// A 2 x 3 image: red, green / blue, white / transparent black, half-grey.
+std::string TestPng() {
+  const std::vector<uint8_t> rgba = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255,
+                                     0,   0, 0, 0,   128, 128, 128, 255};
+  std::string bytes;
+  stbi_write_png_to_func(
+      [](void* context, void* data, int size) {
+        static_cast<std::string*>(context)->append(static_cast<const char*>(data), size_t(size));
+      },
+      &bytes, 2, 3, 4, rgba.data(), 2 * 4);
+  return bytes;
+}
+}  // namespace
+
+TEST(Sprites, LoadFromPngWithTheirPixelsInRowsFromTheTop) {
+  TempAssets files;
+  files.Write("sprites/foot.png", TestPng());
+  AssetDatabase db(files.root());
+  DataErrors errors;
+  Sprite* sprite = db.Load<Sprite>("sprites/foot.png", errors);
+  ASSERT_NE(sprite, nullptr) << (errors.empty() ? "" : errors[0].ToString());
+  EXPECT_EQ(sprite->width(), 2);
+  EXPECT_EQ(sprite->height(), 3);
+  EXPECT_EQ(sprite->name(), "foot");
+  ASSERT_EQ(sprite->pixels().size(), 24u);
+  EXPECT_EQ(sprite->pixels()[4 + 1], 255) << "top-right pixel is green";
+  EXPECT_EQ(sprite->pixels()[5 * 4], 128) << "bottom-right pixel is grey";
+  EXPECT_EQ(sprite->worldSize(), Vector2(0.02f, 0.03f));
+}
+
+TEST(Sprites, ReportFilesThatAreNotPngOrAreBroken) {
+  TempAssets files;
+  const std::string png = TestPng();
+  files.Write("sprites/text.png", "hello, I am not an image");
+  files.Write("sprites/cut.png", png.substr(0, 40));
+  AssetDatabase db(files.root());
+  struct Case {
+    const char* path;
+    const char* words;
+  } cases[] = {{"sprites/text.png", "not a PNG file"}, {"sprites/cut.png", "could not be decoded"},
+               {"sprites/none.png", "file not found"}};
+  for (const Case& c : cases) {
+    DataErrors errors;
+    EXPECT_EQ(db.Load<Sprite>(c.path, errors), nullptr) << c.path;
+    ASSERT_EQ(errors.size(), 1u) << c.path;
+    EXPECT_EQ(errors[0].file, c.path);
+    EXPECT_NE(errors[0].message.find(c.words), std::string::npos) << errors[0].message;
+  }
+}
+
+TEST(Sprites, ARendererSpansTheSpriteAroundItsPivot) {
+  Runtime runtime;
+  auto sprite = Sprite::FromPixels("line", 200, 100, {});
+  sprite->SetPivot({0.5f, 0.0f});
+  auto* r = GameObject::Create("Line")->AddComponent<SpriteRenderer>();
+  r->transform()->SetPosition({1, 0, 4});
+  r->SetSprite(sprite.get());
+  const AxisAlignedBox box = r->bounds();
+  EXPECT_EQ(box.min, Vector3(0, 0, 4));
+  EXPECT_EQ(box.max, Vector3(2, 1, 4));
+  std::weak_ptr<Sprite> tracked = sprite;
+  sprite.reset();
+  EXPECT_FALSE(tracked.expired()) << "a sprite made at run time lives while it is drawn";
+}
