@@ -1,0 +1,12 @@
+#include "services/GeneralSettings.h"
+
+#include "engine/data/AssetDatabase.h"
+#include "engine/data/Reflection.h"
+
+namespace QuorvaneSDKSlim {
+
+TIPTOE_ASSET(GeneralSettings) { type.Field("IsDebugEnabled", &GeneralSettings::IsDebugEnabled); }
+
+const GeneralSettings* GeneralSettings::Load() { return engine::AssetDatabase::Default().Load<GeneralSettings>(kPath); }
+
+}  // namespace QuorvaneSDKSlim

@@ -1,0 +1,54 @@
+#pragma once
+// The bootstrap of the service layer: the one place every part of the program reaches the
+// service managers through, as `Managers::Instance()->Storage`, `->Analytics`, `->Ads` ...
+// Its references are set in the scene data; it creates nothing and fills nothing in by itself.
+//
+// Built so far: storage, the service-layer game manager and the splash screen. The analytics,
+// ads, remote-settings, haptics and interaction managers have their members and the calls the
+// game flow makes into them, but those calls do nothing yet (no events are sent, no ads are
+// shown, nothing is fetched, no haptics play); their behaviour comes with their own work.
+#include <string>
+
+#include "engine/core/Ref.h"
+#include "services/Singleton.h"
+
+namespace QuorvaneSDKSlim {
+
+class Managers;
+class SplashScreenManager;
+class AdsManager;
+class AnalyticsManager;
+class RemoteSettingsManager;
+class StorageManager;
+class GameManager;
+class HapticManager;
+class InteractionManager;
+
+class ManagersBase : public Singleton<Managers> {
+ public:
+  bool IsHapticEnabled = false;
+  engine::Ref<SplashScreenManager> SplashScreen;
+  engine::Ref<AdsManager> Ads;
+  engine::Ref<AnalyticsManager> Analytics;
+  engine::Ref<RemoteSettingsManager> RemoteSettings;
+  engine::Ref<StorageManager> Storage;
+  engine::Ref<QuorvaneSDKSlim::GameManager> GameManager;
+  engine::Ref<QuorvaneSDKSlim::HapticManager> HapticManager;
+  engine::Ref<QuorvaneSDKSlim::InteractionManager> InteractionManager;
+
+  // Editing help: takes each manager from this object or its children.
+  virtual void Reset();
+  // Marks the bootstrap to survive scene loads when it sits in the active scene.
+  virtual void ValidateManagers();
+
+  void ProcessValidateManagers();
+  void ReloadScene();
+  void SelectGameSettings() {}
+  // Developer tools: counts one more level failed without continuing.
+  void SimulateLevelFailed();
+
+ protected:
+  void OnAwakeEvent() override;
+};
+
+}  // namespace QuorvaneSDKSlim
