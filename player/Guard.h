@@ -10,6 +10,7 @@ namespace engine {
 class Rigidbody;
 class MeshRenderer;
 }  // namespace engine
+class FieldOfView;
 
 class Guard : public engine::Behaviour {
  public:
@@ -21,4 +22,9 @@ class Guard : public engine::Behaviour {
 
   // Kills the guard; the weapon passes its own finishing step as i_Action.
   virtual void DestroyGuard(std::function<void()> i_Action);
+
+ protected:
+  // The kill shared by both kinds: off the guard layers, patrol stopped, cone closed, body
+  // handed to physics, then the weapon's own step.
+  void Kill(FieldOfView* i_FieldOfView, const std::function<void()>& i_Action);
 };

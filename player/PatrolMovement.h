@@ -1,6 +1,9 @@
 #pragma once
 // A walking guard: back and forth along its waypoints, pausing 2 s at both ends of the row,
 // with a forward tilt and a bounce of its visible body while it walks.
+//   waypoints 0 -> 1 -> ... -> N-1 -> N-2 -> ... -> 0 -> 1 ...; the first waypoint reached
+//   at level start is waypoint 0, which also starts a pause.
+// Expects at least two waypoints.
 #include <functional>
 #include <vector>
 
@@ -27,6 +30,10 @@ class PatrolMovement : public Guard {
 
   void DestroyGuard(std::function<void()> i_Action) override;
 
+  // The waypoint after `i_Current`, coming from `i_Last`, on a row of `i_Count`: onwards in the
+  // same direction, turning back at either end.
+  static int NextNodeIndex(int i_Current, int i_Last, int i_Count);
+
   void Awake() override;
   void Start() override;
   void Update() override;
@@ -36,4 +43,10 @@ class PatrolMovement : public Guard {
 
   void onLevelLoaded(int i_Level);
   void onParentModuleReached(ModuleModifier* i_ModuleModifier);
+
+ private:
+  engine::Vector3 WaypointPosition(int i_Index) const;
+  bool HasWaypoint(int i_Index) const;
+  void Walk();
+  void Pause();
 };

@@ -1,0 +1,183 @@
+#include "player/FieldOfView.h"
+
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/data/Reflection.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/platform/Application.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/tween/Tween.h"
+#include "player/GameManagerLookup.h"
+#include "player/Guard.h"
+
+using namespace engine;
+
+namespace {
+constexpr float kSpottedViewAngle = 13.0f;
+constexpr float kSpottedNarrowingPerSecond = 120.0f;
+constexpr float kTurnToTargetSeconds = 0.25f;
+constexpr float kDegToRad = 3.14159265358979323846f / 180.0f;
+}  // namespace
+
+void FieldOfView::DestroyFOV() {
+  ViewAngle = 0;
+  m_Destroyed = true;
+}
+
+Vector3 FieldOfView::DirFromAngle(float angleInDegrees, bool angleIsGlobal) const {
+  if (!angleIsGlobal) angleInDegrees += transform()->eulerAngles().y;
+  const float a = angleInDegrees * kDegToRad;
+  return Vector3(std::sin(a), 0, std::cos(a));
+}
+
+FieldOfView::ViewCastInfo FieldOfView::ViewCast(float globalAngle) const {
+  const Vector3 dir = DirFromAngle(globalAngle, true);
+  const Vector3 origin = transform()->position();
+  RaycastHit hit;
+  if (Physics::Raycast(origin, dir, hit, ViewRadius, m_ObstacleMask)) return {true, hit.point, hit.distance, globalAngle};
+  return {false, origin + dir * ViewRadius, ViewRadius, globalAngle};
+}
+
+FieldOfView::EdgeInfo FieldOfView::FindEdge(ViewCastInfo minViewCast, ViewCastInfo maxViewCast) const {
+  float minAngle = minViewCast.angle;
+  float maxAngle = maxViewCast.angle;
+  Vector3 minPoint = Vec3::zero;
+  Vector3 maxPoint = Vec3::zero;
+  for (int i = 0; i < m_EdgeResolveIterations; ++i) {
+    const float angle = (minAngle + maxAngle) / 2;
+    const ViewCastInfo cast = ViewCast(angle);
+    // Always judged against the ray passed in, not the latest cast on its side.
+    const bool thresholdExceeded = std::fabs(minViewCast.dst - cast.dst) > m_EdgeDstThreshold;
+    if (cast.hit == minViewCast.hit && !thresholdExceeded) {
+      minAngle = angle;
+      minPoint = cast.point;
+    } else {
+      maxAngle = angle;
+      maxPoint = cast.point;
+    }
+  }
+  return {minPoint, maxPoint};
+}
+
+void FieldOfView::Start() {
+  viewMesh = Mesh::Create("View Mesh");
+  if (m_ViewMeshFilter) m_ViewMeshFilter->SetMesh(viewMesh);
+}
+
+void FieldOfView::Update() {
+  if (m_Destroyed) return;
+  if (m_PlayerSpotted) {
+    ViewAngle = MoveTowards(ViewAngle, kSpottedViewAngle, Time::DeltaTime() * kSpottedNarrowingPerSecond);
+    return;
+  }
+  FindVisibleTargets();
+}
+
+void FieldOfView::FindVisibleTargets() {
+  const Vector3 origin = transform()->position();
+  Physics::OverlapSphereNonAlloc(origin, ViewRadius, m_TargetsInRadius, m_TargetMask);
+  GameManager* gameManager = FindGameManager();
+  if (m_MeshRenderer && gameManager) m_MeshRenderer->SetSharedMaterial(gameManager->GameCalibration().NormalFOV);
+
+  const Vector3 forward = transform()->forward();
+  for (size_t i = 0; i < m_TargetsInRadius.size(); ++i) {
+    Collider* collider = m_TargetsInRadius[i];
+    const Vector3 target = collider->transform()->position();
+    const Vector3 toTarget = target - origin;
+    const float distance = glm::length(toTarget);
+    if (distance <= 0) continue;
+    const Vector3 direction = toTarget / distance;
+    // Strictly inside the half angle, measured in three dimensions.
+    if (!(Angle(forward, direction) < ViewAngle * 0.5f)) continue;
+    if (Physics::Raycast(origin, direction, distance, m_ObstacleMask)) continue;
+
+    if (!gameManager) return;
+    const bool godMode = gameManager->GameConfiguration && gameManager->GameConfiguration->GodMode;
+    if ((godMode && Application::IsEditor()) || m_Destroyed) return;
+    if (gameManager->GameState() != GameState::GAMESTARTED) return;
+    Catch(*gameManager, target);
+  }
+}
+
+void FieldOfView::Catch(GameManager& i_GameManager, const Vector3& i_Target) {
+  if (m_EmojiAngry && !m_EmojiAngry->isEmitting()) m_EmojiAngry->Play();
+  m_PlayerSpotted = true;
+  if (Guard* owner = m_PatrolMovement.Get()) {
+    owner->SetEnabled(false);
+    Tween::LookAt(owner->transform(), i_Target, kTurnToTargetSeconds, AxisConstraint::Y).SetId(this);
+  }
+  if (m_MeshRenderer) m_MeshRenderer->SetSharedMaterial(i_GameManager.GameCalibration().CaughtFOV);
+  i_GameManager.SetGuardSpotter(GetComponent<Guard>());
+  i_GameManager.GameOver(GameOverType::DEFAULT);
+}
+
+void FieldOfView::LateUpdate() { DrawFieldOfView(); }
+
+void FieldOfView::DrawFieldOfView() {
+  // Half-way cases round to the even neighbour, as the default rounding mode does.
+  const int stepCount = int(std::nearbyint(ViewAngle * m_MeshResolution));
+  // A closed cone (no steps) casts its single ray straight ahead instead of dividing by zero.
+  const float stepAngleSize = stepCount > 0 ? ViewAngle / float(stepCount) : 0.0f;
+  const float yaw = transform()->eulerAngles().y;
+
+  m_ViewPoints.clear();
+  ViewCastInfo oldViewCast;
+  for (int i = 0; i <= stepCount; ++i) {
+    const float angle = yaw - ViewAngle / 2 + stepAngleSize * float(i);
+    const ViewCastInfo newViewCast = ViewCast(angle);
+    if (i > 0) {
+      const bool edgeDstThresholdExceeded = std::fabs(oldViewCast.dst - newViewCast.dst) > m_EdgeDstThreshold;
+      if (oldViewCast.hit != newViewCast.hit || (oldViewCast.hit && newViewCast.hit && edgeDstThresholdExceeded)) {
+        const EdgeInfo edge = FindEdge(oldViewCast, newViewCast);
+        if (edge.pointA != Vec3::zero) m_ViewPoints.push_back(edge.pointA);
+        if (edge.pointB != Vec3::zero) m_ViewPoints.push_back(edge.pointB);
+      }
+    }
+    m_ViewPoints.push_back(newViewCast.point);
+    oldViewCast = newViewCast;
+  }
+
+  const int pointCount = int(m_ViewPoints.size());
+  m_Vertices.resize(size_t(pointCount) + 1);
+  m_Triangles.resize(pointCount > 1 ? size_t(pointCount - 1) * 3 : 0);
+  m_Vertices[0] = Vec3::zero;
+  const Vector3 cutaway(0, 0, m_MaskCutawayDst);
+  const Transform* self = transform();
+  for (int k = 0; k < pointCount; ++k) {
+    m_Vertices[size_t(k) + 1] = self->InverseTransformPoint(m_ViewPoints[size_t(k)]) + cutaway;
+    if (k < pointCount - 1) {
+      m_Triangles[size_t(k) * 3] = 0;
+      m_Triangles[size_t(k) * 3 + 1] = k + 1;
+      m_Triangles[size_t(k) * 3 + 2] = k + 2;
+    }
+  }
+  if (!viewMesh) return;
+  viewMesh->Clear();
+  viewMesh->SetVertices(m_Vertices);
+  viewMesh->SetTriangles(m_Triangles);
+  viewMesh->RecalculateNormals();
+}
+
+void FieldOfView::OnDestroy() { Tween::Kill(this); }
+
+TIPTOE_COMPONENT(FieldOfView, engine::Behaviour) {
+  type.Field("m_MeshResolution", &FieldOfView::m_MeshResolution);
+  type.Field("m_EdgeResolveIterations", &FieldOfView::m_EdgeResolveIterations);
+  type.Field("m_EdgeDstThreshold", &FieldOfView::m_EdgeDstThreshold);
+  type.Field("m_TargetMask", &FieldOfView::m_TargetMask);
+  type.Field("m_ObstacleMask", &FieldOfView::m_ObstacleMask);
+  type.Field("m_MaskCutawayDst", &FieldOfView::m_MaskCutawayDst);
+  type.Field("m_ViewMeshFilter", &FieldOfView::m_ViewMeshFilter);
+  type.Field("m_MeshRenderer", &FieldOfView::m_MeshRenderer);
+  type.Field("m_PatrolMovement", &FieldOfView::m_PatrolMovement);
+  type.Field("m_EmojiAngry", &FieldOfView::m_EmojiAngry);
+  type.Field("ViewRadius", &FieldOfView::ViewRadius);
+  type.Field("ViewAngle", &FieldOfView::ViewAngle);
+}
