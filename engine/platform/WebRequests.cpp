@@ -1,0 +1,47 @@
+#include "engine/platform/WebRequests.h"
+
+#include <curl/curl.h>
+
+#include <mutex>
+
+#include "engine/platform/WebTransfer.h"
+
+namespace engine {
+
+WebRequests::WebRequests() {
+  // Once per program, from the main thread, before the first worker exists.
+  static std::once_flag initialised;
+  std::call_once(initialised, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+WebRequests::~WebRequests() { AbortAll(); }
+
+void WebRequests::Start(std::shared_ptr<WebTransfer> transfer, MainThreadQueue& queue) {
+  JoinFinished();
+  std::thread thread([transfer, &queue] { transfer->Run(queue); });
+  workers_.push_back(Worker{std::move(transfer), std::move(thread)});
+}
+
+void WebRequests::JoinFinished() {
+  for (size_t i = 0; i < workers_.size();) {
+    if (workers_[i].transfer->workerFinished()) {
+      workers_[i].thread.join();
+      workers_[i] = std::move(workers_.back());
+      workers_.pop_back();
+    } else {
+      ++i;
+    }
+  }
+}
+
+void WebRequests::EndOfFrame() { JoinFinished(); }
+
+void WebRequests::Shutdown() { AbortAll(); }
+
+void WebRequests::AbortAll() {
+  for (Worker& w : workers_) w.transfer->Abort("aborted: the program is shutting down");
+  for (Worker& w : workers_) w.thread.join();
+  workers_.clear();
+}
+
+}  // namespace engine
