@@ -106,6 +106,8 @@ std::unique_ptr<SqliteKeyValueStore> SqliteKeyValueStore::OpenInFolder(const fs:
 }
 
 SqliteKeyValueStore::~SqliteKeyValueStore() {
+  // The last chance to save: worth waiting longer for a file another process holds.
+  if (db_) sqlite3_busy_timeout(db_, 2000);
   Commit();
   Close();
 }
