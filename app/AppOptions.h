@@ -1,0 +1,29 @@
+#pragma once
+// Command line of the desktop program.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct AppOptions {
+  std::string dataDir;          // empty: the user's preference folder
+  std::string assetsDir;        // empty: the project's assets/
+  bool dev = false;             // act as the development environment
+  std::optional<uint32_t> seed; // empty: a fresh seed each launch
+  int windowWidth = 0;          // window size in screen points; 0: portrait 9:16 fitted to the display
+  int windowHeight = 0;
+  std::string inputFile;        // timed actions played against the real clock
+  std::string screenshotFile;   // write the frame at `screenshotAt` game seconds as PNG, then quit
+  double screenshotAt = 0;
+  double measureSeconds = 0;    // report the median frame rate over this many seconds, then quit
+  bool demo = false;            // draw the built-in test scene instead of the game
+  bool help = false;
+
+  // Parses the arguments after the program name; nullopt with `error` set on a bad command line.
+  static std::optional<AppOptions> Parse(const std::vector<std::string>& args, std::string& error);
+  static const char* Usage();
+};
+
+}  // namespace app

@@ -1,0 +1,325 @@
+#include "app/SceneRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/Shaders.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderWorld.h"
+#include "engine/render/SpriteRenderer.h"
+
+namespace app {
+
+namespace {
+
+constexpr int kMaxLights = 8;
+constexpr float kAmbient = 0.45f;         // share of a lit surface's colour seen without any light
+constexpr uint64_t kKeepUnusedFrames = 300;  // GPU copies of things not drawn this long are freed
+constexpr GLsizei kVertexStride = 9 * sizeof(float);
+
+// Mesh texture coordinates count from the bottom; textures are uploaded top row first.
+constexpr engine::Vector4 kMeshUv{1, -1, 0, 1};
+
+void DescribeVertexLayout() {
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, kVertexStride, reinterpret_cast<void*>(0));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, kVertexStride, reinterpret_cast<void*>(3 * sizeof(float)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, kVertexStride, reinterpret_cast<void*>(5 * sizeof(float)));
+}
+
+GpuMesh MakeStreamingMesh() {
+  GpuMesh m;
+  glGenVertexArrays(1, &m.vertexArray);
+  glGenBuffers(1, &m.vertexBuffer);
+  glGenBuffers(1, &m.indexBuffer);
+  glBindVertexArray(m.vertexArray);
+  glBindBuffer(GL_ARRAY_BUFFER, m.vertexBuffer);
+  DescribeVertexLayout();
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indexBuffer);
+  glBindVertexArray(0);
+  return m;
+}
+
+void FreeMesh(GpuMesh& m) {
+  glDeleteVertexArrays(1, &m.vertexArray);
+  glDeleteBuffers(1, &m.vertexBuffer);
+  glDeleteBuffers(1, &m.indexBuffer);
+  m = {};
+}
+
+// A soft round dot: particles without a texture of their own look like puffs, not squares.
+GLuint MakeParticleTexture() {
+  constexpr int kSize = 32;
+  std::vector<uint8_t> pixels(kSize * kSize * 4);
+  for (int y = 0; y < kSize; ++y)
+    for (int x = 0; x < kSize; ++x) {
+      const float dx = (x + 0.5f) / kSize * 2 - 1, dy = (y + 0.5f) / kSize * 2 - 1;
+      const float r = std::sqrt(dx * dx + dy * dy);
+      const float a = std::clamp(1.0f - r, 0.0f, 1.0f);
+      uint8_t* p = &pixels[size_t(y * kSize + x) * 4];
+      p[0] = p[1] = p[2] = 255;
+      p[3] = uint8_t(std::lround(255 * std::min(1.0f, a * 1.6f)));
+    }
+  return UploadTexture(kSize, kSize, pixels.data());
+}
+
+float ViewDepth(const engine::Matrix4& view, const engine::Vector3& world) {
+  return (view * engine::Vector4(world, 1.0f)).z;
+}
+
+}  // namespace
+
+SceneRenderer::~SceneRenderer() {
+  FreeMesh(quad_);
+  FreeMesh(particles_);
+  if (particleTexture_) glDeleteTextures(1, &particleTexture_);
+}
+
+bool SceneRenderer::Init(std::string& error) {
+  if (!program_.Build(shaders::kSceneVertex, shaders::kSceneFragment, "scene program", error)) return false;
+  const GlProgram& p = program_;
+  u_ = {p.Uniform("uModel"),          p.Uniform("uViewProjection"), p.Uniform("uUvTransform"),
+        p.Uniform("uColor"),          p.Uniform("uLit"),            p.Uniform("uTexture"),
+        p.Uniform("uCameraPosition"), p.Uniform("uAmbient"),        p.Uniform("uLightCount"),
+        p.Uniform("uLightPosition"),  p.Uniform("uLightDirection"), p.Uniform("uLightColor")};
+
+  // The unit quad of sprites: (0, 0) to (1, 1) on XY, texture rows from the top.
+  quad_ = MakeStreamingMesh();
+  const float quad[] = {0, 0, 0, 0, 1, 1, 1, 1, 1,  1, 0, 0, 1, 1, 1, 1, 1, 1,
+                        1, 1, 0, 1, 0, 1, 1, 1, 1,  0, 1, 0, 0, 0, 1, 1, 1, 1};
+  const uint32_t quadIndices[] = {0, 1, 2, 0, 2, 3};
+  glBindVertexArray(quad_.vertexArray);
+  glBufferData(GL_ARRAY_BUFFER, sizeof(quad), quad, GL_STATIC_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof(quadIndices), quadIndices, GL_STATIC_DRAW);
+  glBindVertexArray(0);
+  quad_.indexCount = 6;
+
+  particles_ = MakeStreamingMesh();
+  particleTexture_ = MakeParticleTexture();
+  textures_.White();
+  return true;
+}
+
+void SceneRenderer::Draw(engine::RenderWorld& world, int width, int height) {
+  ++frame_;
+  glViewport(0, 0, width, height);
+  cameras_.clear();
+  for (const auto& ref : world.cameras())
+    if (engine::Camera* c = ref.Get()) cameras_.push_back(c);
+  // Rising depth; cameras of equal depth keep the order they were enabled in.
+  std::stable_sort(cameras_.begin(), cameras_.end(),
+                   [](const engine::Camera* a, const engine::Camera* b) { return a->depth() < b->depth(); });
+  if (cameras_.empty()) {
+    glClearColor(0.05f, 0.05f, 0.07f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+  for (size_t i = 0; i < cameras_.size(); ++i) DrawCamera(world, *cameras_[i], width, height, i == 0);
+  glBindVertexArray(0);
+
+  if (frame_ % 60 == 0) {
+    meshes_.Sweep(frame_, kKeepUnusedFrames);
+    textures_.Sweep(frame_, kKeepUnusedFrames);
+  }
+}
+
+void SceneRenderer::DrawCamera(engine::RenderWorld& world, engine::Camera& camera, int width, int height,
+                               bool first) {
+  if (camera.pixelWidth() != width || camera.pixelHeight() != height) camera.SetPixelSize(width, height);
+  if (first) {
+    const engine::Color& bg = camera.backgroundColor();
+    glClearColor(bg.x, bg.y, bg.z, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  } else {
+    glClear(GL_DEPTH_BUFFER_BIT);
+  }
+  const engine::Matrix4 view = camera.worldToCameraMatrix();
+  const engine::Matrix4 viewProjection = camera.projectionMatrix(float(width) / float(std::max(height, 1))) * view;
+  const engine::Transform* eye = camera.transform();
+  cameraRight_ = eye->right();
+  cameraUp_ = eye->up();
+
+  glUseProgram(program_.id());
+  glUniformMatrix4fv(u_.viewProjection, 1, GL_FALSE, &viewProjection[0][0]);
+  const engine::Vector3 eyePosition = eye->position();
+  glUniform3f(u_.cameraPosition, eyePosition.x, eyePosition.y, eyePosition.z);
+  glUniform3f(u_.ambient, kAmbient, kAmbient, kAmbient);
+  glUniform1i(u_.texture, 0);
+  glActiveTexture(GL_TEXTURE0);
+  UploadLights(world);
+  Collect(world, view);
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  // Game code builds meshes at run time in either winding; nothing is culled.
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+  SortOpaqueFrontToBack(opaque_);
+  for (const DrawItem& d : opaque_) DrawMesh(*static_cast<const engine::MeshRenderer*>(items_[d.index].object));
+
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  SortTransparentBackToFront(transparent_);
+  for (const DrawItem& d : transparent_) {
+    const Item& item = items_[d.index];
+    switch (item.kind) {
+      case ItemKind::Mesh: DrawMesh(*static_cast<const engine::MeshRenderer*>(item.object)); break;
+      case ItemKind::Sprite: DrawSprite(*static_cast<const engine::SpriteRenderer*>(item.object)); break;
+      case ItemKind::Particles: DrawParticles(*static_cast<const engine::ParticleSystem*>(item.object)); break;
+    }
+  }
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+}
+
+void SceneRenderer::UploadLights(engine::RenderWorld& world) {
+  engine::Vector4 position[kMaxLights], direction[kMaxLights], color[kMaxLights];
+  int count = 0;
+  for (const auto& ref : world.lights()) {
+    const engine::Light* light = ref.Get();
+    if (!light || count == kMaxLights) continue;
+    const engine::Transform* t = light->transform();
+    const engine::Vector3 p = t->position();
+    const engine::Vector3 f = glm::normalize(t->forward());
+    const float halfCone = std::cos(glm::radians(std::clamp(light->spotAngle, 1.0f, 179.0f) * 0.5f));
+    const float strength = light->intensity * (1.0f - kAmbient);
+    position[count] = {p, float(int(light->type))};
+    direction[count] = {f, halfCone};
+    color[count] = {engine::Vector3(light->color) * strength, std::max(light->range, 0.0f)};
+    ++count;
+  }
+  glUniform1i(u_.lightCount, count);
+  if (count == 0) return;
+  glUniform4fv(u_.lightPosition, count, &position[0][0]);
+  glUniform4fv(u_.lightDirection, count, &direction[0][0]);
+  glUniform4fv(u_.lightColor, count, &color[0][0]);
+}
+
+void SceneRenderer::Collect(engine::RenderWorld& world, const engine::Matrix4& view) {
+  items_.clear();
+  opaque_.clear();
+  transparent_.clear();
+  auto add = [&](ItemKind kind, const void* object, const engine::AxisAlignedBox& box, bool transparent, int order) {
+    const float depth = ViewDepth(view, box.center());
+    // Wholly behind the camera: nothing to draw.
+    if (depth + glm::length(box.extents()) < 0) return;
+    const uint32_t index = uint32_t(items_.size());
+    items_.push_back({kind, object});
+    (transparent ? transparent_ : opaque_).push_back({depth, order, index});
+  };
+  for (const auto& ref : world.renderers()) {
+    const engine::Renderer* r = ref.Get();
+    if (!r) continue;
+    if (const auto* m = dynamic_cast<const engine::MeshRenderer*>(r)) {
+      const engine::Mesh* mesh = m->DrawnMesh();
+      if (!mesh || mesh->triangleCount() == 0) continue;
+      const engine::Material* material = r->sharedMaterial();
+      add(ItemKind::Mesh, m, m->bounds(), material && material->IsTransparent(), r->sortingOrder());
+    } else if (const auto* s = dynamic_cast<const engine::SpriteRenderer*>(r)) {
+      if (!s->sprite()) continue;
+      add(ItemKind::Sprite, s, s->bounds(), true, r->sortingOrder());
+    }
+  }
+  for (const auto& ref : world.particleSystems()) {
+    const engine::ParticleSystem* p = ref.Get();
+    if (!p || p->particleCount() == 0) continue;
+    const engine::Vector3 at = p->transform()->position();
+    add(ItemKind::Particles, p, {at, at}, true, 0);
+  }
+}
+
+void SceneRenderer::ApplyMaterial(const engine::Material* material, bool forceUnlit) {
+  const engine::Color color = material ? material->color() : engine::Color(1, 1, 1, 1);
+  glUniform4f(u_.color, color.x, color.y, color.z, color.w);
+  const bool lit = !forceUnlit && (!material || material->mode() == engine::MaterialMode::Lit);
+  glUniform1i(u_.lit, lit ? 1 : 0);
+  GLuint texture = 0;
+  if (material && material->mainTexture()) texture = textures_.Get(*material->mainTexture(), frame_);
+  glBindTexture(GL_TEXTURE_2D, texture ? texture : textures_.White());
+}
+
+void SceneRenderer::DrawMesh(const engine::MeshRenderer& renderer) {
+  const engine::Mesh* mesh = renderer.DrawnMesh();
+  const GpuMesh* gpu = mesh ? meshes_.Get(*mesh, frame_) : nullptr;
+  if (!gpu) return;
+  const engine::Matrix4& model = renderer.transform()->localToWorldMatrix();
+  glUniformMatrix4fv(u_.model, 1, GL_FALSE, &model[0][0]);
+  glUniform4f(u_.uvTransform, kMeshUv.x, kMeshUv.y, kMeshUv.z, kMeshUv.w);
+  ApplyMaterial(renderer.sharedMaterial(), false);
+  glBindVertexArray(gpu->vertexArray);
+  glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
+}
+
+void SceneRenderer::DrawSprite(const engine::SpriteRenderer& renderer) {
+  const engine::Sprite& sprite = *renderer.sprite();
+  const GLuint texture = textures_.Get(sprite, frame_);
+  if (!texture) return;
+  const engine::Vector2 size = sprite.worldSize();
+  const engine::Vector2 low = -sprite.pivot() * size;
+  const engine::Matrix4 model = renderer.transform()->localToWorldMatrix() *
+                                glm::translate(engine::Matrix4(1.0f), engine::Vector3(low, 0.0f)) *
+                                glm::scale(engine::Matrix4(1.0f), engine::Vector3(size, 1.0f));
+  glUniformMatrix4fv(u_.model, 1, GL_FALSE, &model[0][0]);
+  glUniform4f(u_.uvTransform, renderer.flipX() ? -1.0f : 1.0f, renderer.flipY() ? -1.0f : 1.0f,
+              renderer.flipX() ? 1.0f : 0.0f, renderer.flipY() ? 1.0f : 0.0f);
+  const engine::Material* material = renderer.sharedMaterial();
+  const engine::Color tint = renderer.color() * (material ? material->color() : engine::Color(1, 1, 1, 1));
+  glUniform4f(u_.color, tint.x, tint.y, tint.z, tint.w);
+  glUniform1i(u_.lit, 0);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glBindVertexArray(quad_.vertexArray);
+  glDrawElements(GL_TRIANGLES, quad_.indexCount, GL_UNSIGNED_INT, nullptr);
+}
+
+void SceneRenderer::DrawParticles(const engine::ParticleSystem& effect) {
+  const auto particles = effect.particles();
+  const bool local = effect.simulationSpace == engine::ParticleSimulationSpace::Local;
+  const engine::Matrix4& toWorld = effect.transform()->localToWorldMatrix();
+  particleVertices_.resize(particles.size() * 4 * 9);
+  float* out = particleVertices_.data();
+  static constexpr float kCorners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+  for (const engine::Particle& p : particles) {
+    const engine::Vector3 center = local ? engine::Vector3(toWorld * engine::Vector4(p.position, 1.0f)) : p.position;
+    const float half = p.size * 0.5f;
+    for (const auto& c : kCorners) {
+      const engine::Vector3 v = center + cameraRight_ * (c[0] * half) + cameraUp_ * (c[1] * half);
+      *out++ = v.x; *out++ = v.y; *out++ = v.z;
+      *out++ = (c[0] + 1) * 0.5f; *out++ = (1 - c[1]) * 0.5f;
+      *out++ = p.color.x; *out++ = p.color.y; *out++ = p.color.z; *out++ = p.color.w;
+    }
+  }
+  glBindVertexArray(particles_.vertexArray);
+  glBindBuffer(GL_ARRAY_BUFFER, particles_.vertexBuffer);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(particleVertices_.size() * sizeof(float)), particleVertices_.data(),
+               GL_STREAM_DRAW);
+  // The index pattern only grows: quads 0..n share it from then on.
+  if (particles.size() > particleIndexCapacity_) {
+    particleIndexCapacity_ = std::max(particles.size(), particleIndexCapacity_ * 2);
+    particleIndices_.resize(particleIndexCapacity_ * 6);
+    for (uint32_t q = 0; q < particleIndexCapacity_; ++q) {
+      const uint32_t b = q * 4;
+      const uint32_t quad[6] = {b, b + 1, b + 2, b, b + 2, b + 3};
+      std::copy(quad, quad + 6, particleIndices_.begin() + q * 6);
+    }
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(particleIndices_.size() * sizeof(uint32_t)),
+                 particleIndices_.data(), GL_STATIC_DRAW);
+  }
+  const engine::Matrix4 identity(1.0f);
+  glUniformMatrix4fv(u_.model, 1, GL_FALSE, &identity[0][0]);
+  glUniform4f(u_.uvTransform, 1, 1, 0, 0);
+  const engine::Material* material = effect.material;
+  ApplyMaterial(material, true);
+  if (!material || !material->mainTexture()) glBindTexture(GL_TEXTURE_2D, particleTexture_);
+  glDrawElements(GL_TRIANGLES, GLsizei(particles.size() * 6), GL_UNSIGNED_INT, nullptr);
+}
+
+}  // namespace app

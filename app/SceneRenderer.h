@@ -1,0 +1,77 @@
+#pragma once
+// Draws what the RenderWorld lists, camera by camera in depth order: opaque meshes nearest first,
+// then transparent meshes, sprites and particles back to front. The first camera clears to its
+// background colour; later ones draw over it with a fresh depth buffer.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/DrawOrder.h"
+#include "app/GlProgram.h"
+#include "app/MeshBuffers.h"
+#include "app/TextureCache.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+class Camera;
+class Material;
+class MeshRenderer;
+class ParticleSystem;
+class RenderWorld;
+class Renderer;
+class SpriteRenderer;
+}  // namespace engine
+
+namespace app {
+
+class SceneRenderer {
+ public:
+  SceneRenderer() = default;
+  ~SceneRenderer();
+  SceneRenderer(const SceneRenderer&) = delete;
+  SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+  bool Init(std::string& error);
+  // Draws one frame into the current framebuffer of `width` x `height` pixels.
+  void Draw(engine::RenderWorld& world, int width, int height);
+
+ private:
+  struct Uniforms {
+    GLint model, viewProjection, uvTransform, color, lit, texture, cameraPosition, ambient;
+    GLint lightCount, lightPosition, lightDirection, lightColor;
+  };
+  enum class ItemKind : uint8_t { Mesh, Sprite, Particles };
+  struct Item {
+    ItemKind kind;
+    const void* object;
+  };
+
+  void DrawCamera(engine::RenderWorld& world, engine::Camera& camera, int width, int height, bool first);
+  void UploadLights(engine::RenderWorld& world);
+  void Collect(engine::RenderWorld& world, const engine::Matrix4& view);
+  void DrawMesh(const engine::MeshRenderer& renderer);
+  void DrawSprite(const engine::SpriteRenderer& renderer);
+  void DrawParticles(const engine::ParticleSystem& effect);
+  void ApplyMaterial(const engine::Material* material, bool forceUnlit);
+
+  GlProgram program_;
+  Uniforms u_{};
+  MeshBuffers meshes_;
+  TextureCache textures_;
+  GpuMesh quad_;       // unit quad for sprites
+  GpuMesh particles_;  // streamed every frame
+  GLuint particleTexture_ = 0;
+  std::vector<float> particleVertices_;
+  std::vector<uint32_t> particleIndices_;
+  size_t particleIndexCapacity_ = 0;
+
+  std::vector<Item> items_;
+  std::vector<DrawItem> opaque_;
+  std::vector<DrawItem> transparent_;
+  std::vector<engine::Camera*> cameras_;
+  engine::Vector3 cameraRight_{1, 0, 0};
+  engine::Vector3 cameraUp_{0, 1, 0};
+  uint64_t frame_ = 0;
+};
+
+}  // namespace app

@@ -1,0 +1,59 @@
+#include <gtest/gtest.h>
+
+#include "ImageCheck.h"
+
+using imagecheck::Image;
+using imagecheck::Rgb;
+
+namespace {
+
+// A frame of sky above and shaded ground below, with a few objects in between.
+Image Frame(Rgb ground, int width = 60, int height = 100) {
+  Image image{width, height, std::vector<uint8_t>(size_t(width * height * 3))};
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      uint8_t* p = &image.rgb[size_t((y * width + x) * 3)];
+      if (y < height / 3) {
+        p[0] = 140; p[1] = 190; p[2] = 235;  // sky
+      } else if ((x / 6 + y / 6) % 7 == 0) {
+        p[0] = uint8_t(20 + x * 3); p[1] = uint8_t(y * 2); p[2] = uint8_t(90 + x);  // objects
+      } else {
+        const float light = 0.55f + 0.4f * float(y) / float(height);  // the ground as a light shades it
+        p[0] = uint8_t(ground.r * light * 255); p[1] = uint8_t(ground.g * light * 255); p[2] = uint8_t(ground.b * light * 255);
+      }
+    }
+  return image;
+}
+
+}  // namespace
+
+TEST(ScreenshotCheck, FindsTheGroundColourUnderAnyShadingOfTheLight) {
+  const Rgb ground{0.42f, 0.68f, 0.47f};
+  const Image image = Frame(ground);
+  EXPECT_GT(imagecheck::ShareOfColour(image, ground), 0.4);
+  EXPECT_FALSE(imagecheck::LooksBlank(image));
+}
+
+TEST(ScreenshotCheck, AnotherLevelsGroundDoesNotPassForThisOne) {
+  const Image image = Frame({0.80f, 0.55f, 0.32f});
+  EXPECT_LT(imagecheck::ShareOfColour(image, {0.42f, 0.68f, 0.47f}), 0.01);
+}
+
+TEST(ScreenshotCheck, AClearedScreenIsBlankEvenInTheGroundColour) {
+  Image flat{60, 100, {}};
+  for (int i = 0; i < 6000; ++i) flat.rgb.insert(flat.rgb.end(), {107, 173, 120});
+  EXPECT_TRUE(imagecheck::LooksBlank(flat));
+  Image black{60, 100, std::vector<uint8_t>(18000, 0)};
+  EXPECT_TRUE(imagecheck::LooksBlank(black));
+  EXPECT_EQ(imagecheck::ShareOfColour(black, {0.42f, 0.68f, 0.47f}), 0.0);
+}
+
+TEST(ScreenshotCheck, ColoursAreReadAsFractionsOrHex) {
+  Rgb c;
+  ASSERT_TRUE(imagecheck::ParseColour("0.42,0.68,0.47", c));
+  EXPECT_FLOAT_EQ(c.g, 0.68f);
+  ASSERT_TRUE(imagecheck::ParseColour("#6BAD78", c));
+  EXPECT_FLOAT_EQ(c.r, 107 / 255.0f);
+  for (const char* bad : {"", "0.4,0.6", "0.4,0.6,1.2", "#6BAD7", "#6BAD7G", "a,b,c", "0.4,0.6,0.5,0.1"})
+    EXPECT_FALSE(imagecheck::ParseColour(bad, c)) << bad;
+}

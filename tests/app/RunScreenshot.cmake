@@ -1,0 +1,19 @@
+# Runs tiptoe once under xvfb-run from a fresh data folder, then checks the picture it saved.
+# Variables: XVFB_RUN, TIPTOE, CHECK, DATA_DIR, SHOT, SIZE, AT, GROUND_COLOUR, EXTRA_ARGS.
+file(REMOVE_RECURSE ${DATA_DIR})
+file(REMOVE ${SHOT})
+separate_arguments(extra UNIX_COMMAND "${EXTRA_ARGS}")
+execute_process(
+  COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x2000x24"
+          ${TIPTOE} --data-dir ${DATA_DIR} --seed 1 --windowed ${SIZE} --screenshot ${SHOT} --at ${AT} ${extra}
+  RESULT_VARIABLE run_result)
+if(NOT run_result EQUAL 0)
+  message(FATAL_ERROR "tiptoe ended with ${run_result}")
+endif()
+if(NOT EXISTS ${SHOT})
+  message(FATAL_ERROR "tiptoe wrote no screenshot at ${SHOT}")
+endif()
+execute_process(COMMAND ${CHECK} ${SHOT} --size ${SIZE} --colour ${GROUND_COLOUR} RESULT_VARIABLE check_result)
+if(NOT check_result EQUAL 0)
+  message(FATAL_ERROR "the screenshot ${SHOT} failed its check")
+endif()

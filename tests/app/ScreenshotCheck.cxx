@@ -1,0 +1,66 @@
+// Checks a screenshot of the game for the CI test:
+//   tiptoe-screenshot-check FILE.png --size WxH --colour R,G,B [--min-share S]
+// Fails (exit 1) with the reason when the image has the wrong size, is a blank frame, or shows
+// too little of the colour (the level's ground). This file is a program of its own, not one of
+// the folder's GoogleTest sources, hence its extension.
+#include <stb_image.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "ImageCheck.h"
+
+int main(int argc, char** argv) {
+  std::string file, size;
+  std::string colourText;
+  double minShare = 0.05;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    const bool hasValue = i + 1 < argc;
+    if (a == "--size" && hasValue) size = argv[++i];
+    else if (a == "--colour" && hasValue) colourText = argv[++i];
+    else if (a == "--min-share" && hasValue) minShare = std::atof(argv[++i]);
+    else if (!a.empty() && a[0] != '-' && file.empty()) file = a;
+    else {
+      std::fprintf(stderr, "usage: %s FILE.png --size WxH --colour R,G,B [--min-share S]\n", argv[0]);
+      return 2;
+    }
+  }
+  int wantW = 0, wantH = 0;
+  imagecheck::Rgb colour;
+  if (file.empty() || std::sscanf(size.c_str(), "%dx%d", &wantW, &wantH) != 2 ||
+      !imagecheck::ParseColour(colourText, colour)) {
+    std::fprintf(stderr, "usage: %s FILE.png --size WxH --colour R,G,B [--min-share S]\n", argv[0]);
+    return 2;
+  }
+
+  int w = 0, h = 0, channels = 0;
+  unsigned char* pixels = stbi_load(file.c_str(), &w, &h, &channels, 3);
+  if (!pixels) {
+    std::fprintf(stderr, "FAIL %s: cannot read it: %s\n", file.c_str(), stbi_failure_reason());
+    return 1;
+  }
+  imagecheck::Image image{w, h, std::vector<uint8_t>(pixels, pixels + size_t(w) * size_t(h) * 3)};
+  stbi_image_free(pixels);
+
+  if (w != wantW || h != wantH) {
+    std::fprintf(stderr, "FAIL %s: %d x %d, expected %d x %d\n", file.c_str(), w, h, wantW, wantH);
+    return 1;
+  }
+  const imagecheck::ColourSpread spread = imagecheck::SpreadOf(image);
+  if (imagecheck::LooksBlank(image)) {
+    std::fprintf(stderr, "FAIL %s: a blank frame (%d colours, the commonest covers %.0f%%)\n", file.c_str(),
+                 spread.distinctColours, spread.dominantShare * 100);
+    return 1;
+  }
+  const double share = imagecheck::ShareOfColour(image, colour);
+  if (share < minShare) {
+    std::fprintf(stderr, "FAIL %s: the colour %s covers %.1f%% of the frame, expected at least %.1f%%\n", file.c_str(),
+                 colourText.c_str(), share * 100, minShare * 100);
+    return 1;
+  }
+  std::printf("ok %s: %d x %d, %d colours, %s covers %.1f%%\n", file.c_str(), w, h, spread.distinctColours,
+              colourText.c_str(), share * 100);
+  return 0;
+}

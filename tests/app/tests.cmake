@@ -1,0 +1,40 @@
+# The desktop program under a virtual display: a screenshot of the running game, checked for size,
+# the level's ground colour and a frame that is not blank. Software rendering (llvmpipe) is slow,
+# so the run gets plenty of time.
+if(TARGET tiptoe)
+  # What the frame should show: the built-in test scene's ground until the game session runs in
+  # the program.
+  set(TIPTOE_SCREENSHOT_ARGS "--demo")
+  set(TIPTOE_LEVEL1_GROUND "0.42,0.68,0.47")
+  add_executable(tiptoe-screenshot-check ${CMAKE_CURRENT_LIST_DIR}/ScreenshotCheck.cxx)
+  target_link_libraries(tiptoe-screenshot-check PRIVATE PkgConfig::STB)
+
+  find_program(TIPTOE_XVFB_RUN xvfb-run)
+  if(TIPTOE_XVFB_RUN)
+    set(shot_dir ${CMAKE_BINARY_DIR}/tests/app)
+    add_test(NAME app.Screenshot.Level1AfterTwoSecondsShowsTheGround
+        COMMAND ${CMAKE_COMMAND}
+          -DXVFB_RUN=${TIPTOE_XVFB_RUN}
+          -DTIPTOE=$<TARGET_FILE:tiptoe>
+          -DCHECK=$<TARGET_FILE:tiptoe-screenshot-check>
+          -DDATA_DIR=${shot_dir}/level1-data
+          -DSHOT=${shot_dir}/level1.png
+          -DSIZE=540x960
+          -DAT=2
+          -DGROUND_COLOUR=${TIPTOE_LEVEL1_GROUND}
+          -DEXTRA_ARGS=${TIPTOE_SCREENSHOT_ARGS}
+          -P ${CMAKE_CURRENT_LIST_DIR}/RunScreenshot.cmake)
+    set_tests_properties(app.Screenshot.Level1AfterTwoSecondsShowsTheGround PROPERTIES
+        TIMEOUT 300 ENVIRONMENT "LIBGL_ALWAYS_SOFTWARE=1;ASAN_OPTIONS=detect_leaks=0;TIPTOE_ASSETS=${CMAKE_SOURCE_DIR}/assets")
+  else()
+    message(STATUS "xvfb-run not found: the screenshot test is left out")
+  endif()
+else()
+  # Without the desktop program the folder's unit tests have nothing to link against.
+  if(TARGET tiptoe_tests_app)
+    set_target_properties(tiptoe_tests_app PROPERTIES EXCLUDE_FROM_ALL ON)
+    get_property(includes DIRECTORY PROPERTY TEST_INCLUDE_FILES)
+    list(FILTER includes EXCLUDE REGEX "/tiptoe_tests_app\\[")
+    set_property(DIRECTORY PROPERTY TEST_INCLUDE_FILES ${includes})
+  endif()
+endif()
