@@ -1,0 +1,207 @@
+#include "engine/tween/TweenManager.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Time.h"
+#include "engine/tween/TweenPlayback.h"
+
+namespace engine {
+
+namespace {
+// Generations start from a process-wide counter, so a handle kept from an earlier Runtime (tests
+// make many) can never name a record of a later one.
+uint32_t g_nextFirstGeneration = 1;
+
+uint32_t NextGeneration(uint32_t g) { return g + 1 == 0 ? 1 : g + 1; }
+}  // namespace
+
+TweenManager::TweenManager() {
+  chunks_.push_back(std::make_unique<TweenRecord[]>(kChunkSize));
+  free_.reserve(kChunkSize);
+  active_.reserve(kChunkSize);
+  pendingFree_.reserve(64);
+}
+
+TweenManager::~TweenManager() = default;
+
+TweenManager& TweenManager::Current() { return Runtime::Current().Require<TweenManager>(); }
+
+uint32_t TweenManager::Create(TweenKind kind, float duration) {
+  uint32_t slot;
+  if (!free_.empty()) {
+    slot = free_.back();
+    free_.pop_back();
+  } else {
+    if (slotCount_ == chunks_.size() * kChunkSize) chunks_.push_back(std::make_unique<TweenRecord[]>(kChunkSize));
+    slot = slotCount_++;
+    At(slot).generation = g_nextFirstGeneration;
+    g_nextFirstGeneration = NextGeneration(g_nextFirstGeneration + 0x10000);
+  }
+  TweenRecord& r = At(slot);
+  r.inUse = true;
+  r.kind = kind;
+  r.duration = std::isfinite(duration) && duration > 0 ? duration : 0.0f;
+  r.createdFrame = Runtime::Current().time().frameCount;
+  active_.push_back(slot);
+  return slot;
+}
+
+TweenRecord* TweenManager::Find(uint32_t slot, uint32_t generation) {
+  if (generation == 0 || slot >= slotCount_) return nullptr;
+  TweenRecord& r = At(slot);
+  if (!r.inUse || r.killed || r.generation != generation) return nullptr;
+  return &r;
+}
+
+bool TweenManager::TargetAlive(const TweenRecord& r) const {
+  const ObjectRegistry& registry = ObjectRegistry::Instance();
+  if (r.targetGeneration != 0 && !registry.Resolve(r.targetSlot, r.targetGeneration)) return false;
+  if (r.hasLink && !registry.Resolve(r.linkSlot, r.linkGeneration)) return false;
+  if (r.materialTracked && r.materialLife.expired()) return false;
+  return true;
+}
+
+void TweenManager::AdvanceTweens() {
+  const TimeState& t = Runtime::Current().time();
+  Advance(t.deltaTime, t.unscaledDeltaTime, t.frameCount);
+}
+
+void TweenManager::Advance(float scaledDelta, float unscaledDelta, int frame) {
+  Busy busy(*this);
+  for (size_t i = 0; i < active_.size(); ++i) {  // callbacks may append: re-read the size
+    const uint32_t slot = active_[i];
+    TweenRecord& r = At(slot);
+    if (r.killed || r.isChild || !r.playing) continue;
+    if (!TargetAlive(r)) {
+      MarkKilled(slot);  // its target is gone: stop without a word
+      continue;
+    }
+    const double dt = r.createdFrame == frame ? 0.0 : double(r.unscaled ? unscaledDelta : scaledDelta);
+    const double next = std::min(r.elapsed + dt, r.FullDuration());
+    if (r.started && next == r.elapsed) continue;  // time stands still (time scale 0)
+    TweenPlayback::Evaluate(*this, slot, next);
+    if (r.completed && !r.killed) MarkKilled(slot);
+  }
+}
+
+void TweenManager::Kill(uint32_t slot, bool complete) {
+  TweenRecord& r = At(slot);
+  if (!r.inUse || r.killed) return;
+  {
+    Busy busy(*this);
+    if (complete && !r.IsEndless() && !r.completed && !r.isChild && TargetAlive(r))
+      TweenPlayback::Evaluate(*this, slot, r.FullDuration());
+    if (!r.killed) MarkKilled(slot);
+  }
+}
+
+void TweenManager::Complete(uint32_t slot) {
+  TweenRecord& r = At(slot);
+  if (!r.inUse || r.killed || r.IsEndless() || r.isChild) return;
+  Kill(slot, true);
+}
+
+void TweenManager::Goto(uint32_t slot, float seconds, bool andPlay) {
+  TweenRecord& r = At(slot);
+  if (!r.inUse || r.killed || r.isChild) return;
+  Busy busy(*this);
+  const double to = std::min(double(r.delay) + std::max(0.0, double(seconds)), r.FullDuration());
+  if (TargetAlive(r)) TweenPlayback::Evaluate(*this, slot, to);
+  if (r.killed) return;
+  r.playing = andPlay;
+  if (r.completed) MarkKilled(slot);
+}
+
+bool TweenManager::Matches(const TweenRecord& r, int64_t key, bool matchTargets) const {
+  if (!r.inUse || r.killed || r.isChild) return false;
+  if (r.hasId && r.id == key) return true;
+  return matchTargets && r.targetInstance != 0 && int64_t(r.targetInstance) == key;
+}
+
+int TweenManager::KillMatching(int64_t key, bool matchTargets, bool complete) {
+  Busy busy(*this);
+  int count = 0;
+  for (size_t i = 0; i < active_.size(); ++i) {
+    const uint32_t slot = active_[i];
+    if (!Matches(At(slot), key, matchTargets)) continue;
+    Kill(slot, complete);
+    ++count;
+  }
+  return count;
+}
+
+bool TweenManager::IsTweeningMatching(int64_t key, bool matchTargets) const {
+  for (uint32_t slot : active_) {
+    const TweenRecord& r = chunks_[slot >> kChunkBits][slot & kChunkMask];
+    if (Matches(r, key, matchTargets) && TargetAlive(r)) return true;
+  }
+  return false;
+}
+
+int TweenManager::KillAll(bool complete) {
+  Busy busy(*this);
+  int count = 0;
+  for (size_t i = 0; i < active_.size(); ++i) {
+    const uint32_t slot = active_[i];
+    const TweenRecord& r = At(slot);
+    if (!r.inUse || r.killed || r.isChild) continue;
+    Kill(slot, complete);
+    ++count;
+  }
+  return count;
+}
+
+int TweenManager::ActiveCount() const {
+  int count = 0;
+  for (uint32_t slot : active_) {
+    const TweenRecord& r = chunks_[slot >> kChunkBits][slot & kChunkMask];
+    if (r.inUse && !r.killed && !r.isChild) ++count;
+  }
+  return count;
+}
+
+void TweenManager::MarkKilled(uint32_t slot) {
+  TweenRecord& r = At(slot);
+  if (r.killed) return;
+  r.killed = true;
+  r.generation = NextGeneration(r.generation);  // every handle to it reads as dead from now on
+  pendingFree_.push_back(slot);
+  if (r.kind == TweenKind::Sequence)
+    for (const SequenceItem& item : r.items)
+      if (item.child != kNoTweenSlot) MarkKilled(item.child);
+  if (busy_ == 0) Flush();
+}
+
+void TweenManager::Flush() {
+  std::erase_if(active_, [this](uint32_t slot) {
+    const TweenRecord& r = At(slot);
+    return r.killed || r.isChild;
+  });
+  // Releasing a record runs the destructors of its callbacks' captures, which may call back
+  // into tweens: take the list first.
+  while (!pendingFree_.empty()) {
+    const uint32_t slot = pendingFree_.back();
+    pendingFree_.pop_back();
+    Release(slot);
+  }
+}
+
+void TweenManager::Release(uint32_t slot) {
+  TweenRecord& r = At(slot);
+  const uint32_t generation = r.generation;
+  std::vector<SequenceItem> items = std::move(r.items);
+  items.clear();  // keep the capacity for the next sequence in this slot
+  r = TweenRecord{};
+  r.generation = generation;
+  r.items = std::move(items);
+  free_.push_back(slot);
+}
+
+void TweenManager::Shutdown() {
+  Busy busy(*this);
+  for (uint32_t slot = 0; slot < slotCount_; ++slot)
+    if (At(slot).inUse) MarkKilled(slot);
+}
+
+}  // namespace engine

@@ -1,0 +1,81 @@
+#pragma once
+// The tween module of a Runtime: a pool of tween records, advanced in phase 8 of every frame
+// ("tweens and delayed calls advance"). Game code uses Tween:: and Sequence; this class is the
+// machinery behind them.
+//  - Records live in fixed chunks and are reused, so creating and finishing tweens in a steady
+//    frame allocates nothing once the pool has grown to the frame's needs.
+//  - A tween first advances in the frame it was made in, by zero seconds (start values are read
+//    then), and by the frame's delta from the next frame on; scaled or unscaled per tween.
+//  - Callbacks may start, kill or complete any tween, their own included: killed records are
+//    freed only when no tween code is running.
+//  - A tween whose target (or link) object is destroyed is killed silently: no callbacks.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Runtime.h"
+#include "engine/tween/TweenRecord.h"
+
+namespace engine {
+
+class TweenManager : public EngineModule {
+ public:
+  TweenManager();
+  ~TweenManager() override;
+  static TweenManager& Current();
+
+  // A new record of `kind`, playing, with the default ease; returns its slot.
+  uint32_t Create(TweenKind kind, float duration);
+  // The live record behind a handle, or null once it is killed or completed.
+  TweenRecord* Find(uint32_t slot, uint32_t generation);
+  TweenRecord& At(uint32_t slot) { return chunks_[slot >> kChunkBits][slot & kChunkMask]; }
+
+  void AdvanceTweens() override;
+  // One advance with explicit clocks (what AdvanceTweens does with the frame's Time).
+  void Advance(float scaledDelta, float unscaledDelta, int frame);
+
+  // Kills one record (and its nested tweens); with `complete`, a finite tween first jumps to its
+  // end, delivering its callbacks. Endless tweens are killed where they stand.
+  void Kill(uint32_t slot, bool complete);
+  void Complete(uint32_t slot);
+  // Moves a record to `seconds` into its playback (delay excluded), pausing it unless `andPlay`.
+  void Goto(uint32_t slot, float seconds, bool andPlay);
+
+  // Top-level tweens (not those nested in sequences) matching an identifier and/or a target.
+  int KillMatching(int64_t key, bool matchTargets, bool complete);
+  bool IsTweeningMatching(int64_t key, bool matchTargets) const;
+  int KillAll(bool complete);
+  // Top-level tweens alive now (killed ones excluded).
+  int ActiveCount() const;
+
+  bool TargetAlive(const TweenRecord& r) const;
+  void Shutdown() override;
+
+ private:
+  friend class TweenPlayback;
+  static constexpr uint32_t kChunkBits = 8;
+  static constexpr uint32_t kChunkSize = 1u << kChunkBits;
+  static constexpr uint32_t kChunkMask = kChunkSize - 1;
+
+  struct Busy {  // marks tween code running; the outermost exit frees what was killed inside
+    explicit Busy(TweenManager& m) : manager(m) { ++manager.busy_; }
+    ~Busy() {
+      if (--manager.busy_ == 0) manager.Flush();
+    }
+    TweenManager& manager;
+  };
+
+  void MarkKilled(uint32_t slot);
+  void Flush();
+  void Release(uint32_t slot);
+  bool Matches(const TweenRecord& r, int64_t key, bool matchTargets) const;
+
+  std::vector<std::unique_ptr<TweenRecord[]>> chunks_;
+  uint32_t slotCount_ = 0;
+  std::vector<uint32_t> free_;
+  std::vector<uint32_t> active_;       // top-level records in creation order
+  std::vector<uint32_t> pendingFree_;  // killed, freed at the next Flush
+  int busy_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,24 @@
+#pragma once
+// Internal: moving one record to a point of its timeline. Handles delays, loops, start values,
+// the value at a time, sequences (children and callbacks in time order) and the callbacks of the
+// record itself. Every callback may kill anything; the code re-checks after each one.
+#include <cstdint>
+
+namespace engine {
+
+class TweenManager;
+struct TweenRecord;
+
+class TweenPlayback {
+ public:
+  // Moves record `slot` to `elapsed` seconds since it was created (delay included).
+  static void Evaluate(TweenManager& m, uint32_t slot, double elapsed);
+
+ private:
+  static void Startup(TweenRecord& r);
+  static void Apply(TweenRecord& r, int loop, double progress);
+  static void StepSequence(TweenManager& m, uint32_t slot, double target);
+  static void Rewind(TweenManager& m, uint32_t slot);
+};
+
+}  // namespace engine

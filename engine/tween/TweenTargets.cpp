@@ -1,0 +1,177 @@
+#include "engine/tween/TweenTargets.h"
+
+#include "engine/core/Transform.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Material.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine::tween_targets {
+
+namespace {
+template <class T>
+T* TargetAs(const TweenRecord& r) {
+  if (r.targetGeneration == 0) return nullptr;
+  return static_cast<T*>(ObjectRegistry::Instance().Resolve(r.targetSlot, r.targetGeneration));
+}
+
+Vector4 Masked(const Vector4& current, const Vector4& value, uint8_t mask) {
+  Vector4 out = current;
+  for (int i = 0; i < 4; ++i)
+    if (mask & (1 << i)) out[i] = value[i];
+  return out;
+}
+}  // namespace
+
+bool ReadWorldPosition(const TweenRecord& r, Vector3& out) {
+  const Transform* t = TargetAs<Transform>(r);
+  if (!t) return false;
+  out = t->position();
+  return true;
+}
+
+bool ReadVector(const TweenRecord& r, Vector4& out) {
+  switch (r.kind) {
+    case TweenKind::Position:
+    case TweenKind::LocalPosition:
+    case TweenKind::LocalScale:
+    case TweenKind::PunchPosition:
+    case TweenKind::PunchScale:
+    case TweenKind::ShakePosition:
+    case TweenKind::ShakeScale: {
+      const Transform* t = TargetAs<Transform>(r);
+      if (!t) return false;
+      if (r.kind == TweenKind::Position) out = Vector4(t->position(), 0);
+      else if (r.kind == TweenKind::LocalScale || r.kind == TweenKind::PunchScale || r.kind == TweenKind::ShakeScale)
+        out = Vector4(t->localScale(), 0);
+      else out = Vector4(t->localPosition(), 0);
+      return true;
+    }
+    case TweenKind::AnchoredPosition: {
+      const RectTransform* t = TargetAs<RectTransform>(r);
+      if (!t) return false;
+      out = Vector4(t->anchoredPosition3D(), 0);
+      return true;
+    }
+    case TweenKind::GraphicColor: {
+      const Graphic* g = TargetAs<Graphic>(r);
+      if (!g) return false;
+      out = g->color();
+      return true;
+    }
+    case TweenKind::ImageFill: {
+      const Image* image = TargetAs<Image>(r);
+      if (!image) return false;
+      out = Vector4(image->fillAmount(), 0, 0, 0);
+      return true;
+    }
+    case TweenKind::MaterialColor:
+      if (!r.material || (r.materialTracked && r.materialLife.expired())) return false;
+      out = r.material->color();
+      return true;
+    case TweenKind::SpriteColor: {
+      const SpriteRenderer* s = TargetAs<SpriteRenderer>(r);
+      if (!s) return false;
+      out = s->color();
+      return true;
+    }
+    case TweenKind::RigidbodyPosition: {
+      const Rigidbody* body = TargetAs<Rigidbody>(r);
+      if (!body) return false;
+      out = Vector4(body->position(), 0);
+      return true;
+    }
+    case TweenKind::Float:
+      if (!r.getter) return false;
+      out = Vector4(r.getter(), 0, 0, 0);
+      return true;
+    default: return false;
+  }
+}
+
+bool WriteVector(TweenRecord& r, const Vector4& value) {
+  switch (r.kind) {
+    case TweenKind::Position:
+    case TweenKind::LocalPosition:
+    case TweenKind::LocalScale:
+    case TweenKind::PunchPosition:
+    case TweenKind::PunchScale:
+    case TweenKind::ShakePosition:
+    case TweenKind::ShakeScale: {
+      Transform* t = TargetAs<Transform>(r);
+      if (!t) return false;
+      Vector4 current;
+      ReadVector(r, current);
+      const Vector3 v(Masked(current, value, r.mask));
+      if (r.kind == TweenKind::Position) t->SetPosition(v);
+      else if (r.kind == TweenKind::LocalScale || r.kind == TweenKind::PunchScale || r.kind == TweenKind::ShakeScale)
+        t->SetLocalScale(v);
+      else t->SetLocalPosition(v);
+      return true;
+    }
+    case TweenKind::AnchoredPosition: {
+      RectTransform* t = TargetAs<RectTransform>(r);
+      if (!t) return false;
+      const Vector3 v(Masked(Vector4(t->anchoredPosition3D(), 0), value, r.mask));
+      if (r.mask & kMaskZ) t->SetAnchoredPosition3D(v);
+      else t->SetAnchoredPosition(Vector2(v));
+      return true;
+    }
+    case TweenKind::GraphicColor: {
+      Graphic* g = TargetAs<Graphic>(r);
+      if (!g) return false;
+      g->SetColor(Masked(g->color(), value, r.mask));
+      return true;
+    }
+    case TweenKind::ImageFill: {
+      Image* image = TargetAs<Image>(r);
+      if (!image) return false;
+      image->SetFillAmount(value.x);
+      return true;
+    }
+    case TweenKind::MaterialColor:
+      if (!r.material || (r.materialTracked && r.materialLife.expired())) return false;
+      r.material->SetColor(Masked(r.material->color(), value, r.mask));
+      return true;
+    case TweenKind::SpriteColor: {
+      SpriteRenderer* s = TargetAs<SpriteRenderer>(r);
+      if (!s) return false;
+      s->SetColor(Masked(s->color(), value, r.mask));
+      return true;
+    }
+    case TweenKind::RigidbodyPosition: {
+      Rigidbody* body = TargetAs<Rigidbody>(r);
+      if (!body) return false;
+      body->MovePosition(Vector3(Masked(Vector4(body->position(), 0), value, r.mask)));
+      return true;
+    }
+    case TweenKind::Float:
+      if (!r.setter) return false;
+      r.setter(value.x);
+      return true;
+    default: return false;
+  }
+}
+
+bool ReadRotation(const TweenRecord& r, Quaternion& out) {
+  const Transform* t = TargetAs<Transform>(r);
+  if (!t) return false;
+  const bool local = r.kind == TweenKind::LocalRotation || r.kind == TweenKind::PunchRotation ||
+                     r.kind == TweenKind::ShakeRotation;
+  out = local ? t->localRotation() : t->rotation();
+  return true;
+}
+
+bool WriteRotation(TweenRecord& r, const Quaternion& value) {
+  Transform* t = TargetAs<Transform>(r);
+  if (!t) return false;
+  const bool local = r.kind == TweenKind::LocalRotation || r.kind == TweenKind::PunchRotation ||
+                     r.kind == TweenKind::ShakeRotation;
+  if (local) t->SetLocalRotation(value);
+  else t->SetRotation(value);
+  return true;
+}
+
+}  // namespace engine::tween_targets
