@@ -78,6 +78,11 @@ Vector3 Camera::ViewportToWorldPoint(const Vector3& viewport) const {
   return ScreenToWorldPoint(Vector3(viewport.x * float(pixelWidth_), viewport.y * float(pixelHeight_), viewport.z));
 }
 
+Camera::~Camera() {
+  if (Runtime::HasCurrent())
+    if (RenderWorld* world = Runtime::Current().Module<RenderWorld>()) world->Remove(this);
+}
+
 void Camera::OnEnable() { RenderWorld::Current().Add(this); }
 void Camera::OnDisable() { RenderWorld::Current().Remove(this); }
 

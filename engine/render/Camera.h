@@ -48,6 +48,7 @@ class Camera : public Behaviour {
   Matrix4 projectionMatrix(float aspect) const;
   Matrix4 projectionMatrix() const { return projectionMatrix(aspect()); }
 
+  ~Camera() override;
   void OnEnable() override;
   void OnDisable() override;
 

@@ -5,6 +5,11 @@
 
 namespace engine {
 
+Light::~Light() {
+  if (Runtime::HasCurrent())
+    if (RenderWorld* world = Runtime::Current().Module<RenderWorld>()) world->Remove(this);
+}
+
 void Light::OnEnable() { RenderWorld::Current().Add(this); }
 void Light::OnDisable() { RenderWorld::Current().Remove(this); }
 

@@ -16,6 +16,7 @@ class Light : public Behaviour {
   float range = 10.0f;       // point and spot: reach in world units
   float spotAngle = 30.0f;   // spot: full cone angle in degrees
 
+  ~Light() override;
   void OnEnable() override;
   void OnDisable() override;
 };

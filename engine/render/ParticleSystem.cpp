@@ -111,6 +111,11 @@ bool ParticleSystem::IsAlive(bool withChildren) const {
   return alive;
 }
 
+ParticleSystem::~ParticleSystem() {
+  if (Runtime::HasCurrent())
+    if (RenderWorld* world = Runtime::Current().Module<RenderWorld>()) world->Remove(this);
+}
+
 void ParticleSystem::Awake() { EnsurePool(); }
 
 void ParticleSystem::OnEnable() {

@@ -106,6 +106,7 @@ class ParticleSystem : public Behaviour {
   float time() const { return time_; }
   std::span<const Particle> particles() const { return {pool_.data(), size_t(count_)}; }
 
+  ~ParticleSystem() override;
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;

@@ -6,7 +6,11 @@
 
 namespace engine {
 
-Renderer::~Renderer() = default;
+// Objects always pass through OnDisable before they go; this covers trees freed without it.
+Renderer::~Renderer() {
+  if (registryIndex_ >= 0 && Runtime::HasCurrent())
+    if (RenderWorld* world = Runtime::Current().Module<RenderWorld>()) world->Remove(this);
+}
 
 void Renderer::SetSharedMaterial(Material* material) {
   if (material == shared_ && !instance_) return;  // the vision cones set theirs every frame
