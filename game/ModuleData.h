@@ -1,0 +1,18 @@
+#pragma once
+// One variant of the path through a module: its nodes in walking order, its guards in the order
+// they are attacked, and the weapon spawners aimed at them (spawner k serves guard k).
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "game/RegisteredRef.h"
+
+class Guard;
+class NodePosition;
+class WeaponSpawner;
+
+struct ModuleData {
+  using TiptoeReflected = ModuleData;
+  std::vector<engine::Ref<NodePosition>> NodePositions;
+  std::vector<RegisteredRef<Guard>> Guards;
+  std::vector<RegisteredRef<WeaponSpawner>> Destroyers;
+};
