@@ -1,5 +1,7 @@
 #include "tools/sim/TraceWriter.h"
 
+#include <cmath>
+
 #include "engine/core/Time.h"
 
 namespace sim {
@@ -23,9 +25,12 @@ bool TraceWriter::Open(const std::string& path) {
 void TraceWriter::Record(const std::string& event, nlohmann::json args) {
   ++records_;
   if (!file_) return;
-  nlohmann::json record = {{"frame", engine::Time::frameCount()},
-                           {"time", engine::Time::time()},
-                           {"realtime", engine::Time::realtimeSinceStartup()},
+  // Fields in a fixed order, so traces read well and diff cleanly.
+  // Clock readings are floats: rounded to the microsecond they print as written (1.5, not 1.5000001).
+  auto micro = [](double seconds) { return std::round(seconds * 1e6) / 1e6; };
+  nlohmann::ordered_json record = {{"frame", engine::Time::frameCount()},
+                           {"time", micro(engine::Time::time())},
+                           {"realtime", micro(engine::Time::realtimeSinceStartup())},
                            {"event", event},
                            {"args", std::move(args)}};
   const std::string line = record.dump() + "\n";

@@ -1,7 +1,23 @@
-#include "tools/sim/SimOptions.h"
+// tiptoe-sim: runs the real scene headless on a virtual clock, driven by an input script, and
+// writes what happened as a JSON-lines trace. With --validate it checks the game's data instead.
 #include <cstdio>
+#include <string>
+#include <vector>
+
+#include "tools/sim/SimOptions.h"
+#include "tools/sim/SimRun.h"
+
 int main(int argc, char** argv) {
-  (void)argc; (void)argv;
-  std::fputs(sim::SimOptions::Usage(), stdout);
-  return 2;
+  std::vector<std::string> args(argv + 1, argv + argc);
+  std::string error;
+  auto options = sim::SimOptions::Parse(args, error);
+  if (!options) {
+    std::fprintf(stderr, "tiptoe-sim: %s\n%s", error.c_str(), sim::SimOptions::Usage());
+    return 2;
+  }
+  if (options->help) {
+    std::fputs(sim::SimOptions::Usage(), stdout);
+    return 0;
+  }
+  return options->validate ? sim::RunValidation(*options) : sim::RunSimulation(*options);
 }
