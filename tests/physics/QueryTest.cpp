@@ -1,0 +1,120 @@
+#include "tests/physics/PhysicsFixture.h"
+
+namespace physics_test {
+namespace {
+
+using Queries = PhysicsTest;
+
+TEST_F(Queries, ARayIsStoppedByAWallAndOneBesideItPassesThrough) {
+  GameObject* wall = Box("Wall", Vector3(0, 1, 5), Vector3(4, 2, 1), kObstacleLayer);
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(Vector3(0, 1, 0), Vector3(0, 0, 1), hit, 10.0f));
+  EXPECT_FLOAT_EQ(hit.distance, 4.5f);
+  EXPECT_EQ(hit.point, Vector3(0, 1, 4.5f));
+  EXPECT_EQ(hit.normal, Vector3(0, 0, -1));
+  EXPECT_EQ(hit.collider.Get(), wall->GetComponent<Collider>());
+  EXPECT_EQ(hit.transform(), wall->transform());
+  EXPECT_FALSE(Physics::Raycast(Vector3(2.5f, 1, 0), Vector3(0, 0, 1), 10.0f));  // beside it
+  EXPECT_FALSE(Physics::Raycast(Vector3(0, 1, 0), Vector3(0, 0, 1), 4.4f));      // too short
+  EXPECT_FALSE(Physics::Raycast(Vector3(0, 1, 0), Vector3(0, 0, -1), 10.0f));    // away from it
+  EXPECT_FALSE(Physics::Raycast(Vector3(0, 1, 0), Vector3(0, 0, 0), 10.0f));     // no direction
+}
+
+TEST_F(Queries, RaysSeeTransformsAsTheyAreNowWithoutAStep) {
+  GameObject* wall = Box("Wall", Vector3(0, 1, 5), Vector3(4, 2, 1));
+  wall->transform()->SetPosition(Vector3(0, 1, 8));
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(Vector3(0, 1, 0), Vector3(0, 0, 2), hit, 20.0f));
+  EXPECT_FLOAT_EQ(hit.distance, 7.5f);
+  wall->transform()->SetEulerAngles(Vector3(0, 90, 0));  // now 1 wide and 4 deep
+  ASSERT_TRUE(Physics::Raycast(Vector3(0, 1, 0), Vector3(0, 0, 1), hit, 20.0f));
+  EXPECT_NEAR(hit.distance, 6.0f, 1e-5f);
+  wall->GetComponent<BoxCollider>()->SetSize(Vector3(4, 2, 3));
+  ASSERT_TRUE(Physics::Raycast(Vector3(0, 1, 0), Vector3(0, 0, 1), hit, 20.0f));
+  EXPECT_NEAR(hit.distance, 6.0f, 1e-5f);
+  ASSERT_TRUE(Physics::Raycast(Vector3(1.4f, 1, 0), Vector3(0, 0, 1), hit, 20.0f));
+  EXPECT_NEAR(hit.distance, 6.0f, 1e-5f);
+  wall->SetActive(false);
+  EXPECT_FALSE(Physics::Raycast(Vector3(0, 1, 0), Vector3(0, 0, 1), 20.0f));
+}
+
+struct MaskCase {
+  const char* name;
+  uint32_t mask;
+  QueryTriggerInteraction triggers;
+  const char* expectedHit;  // "" for none
+  float distance;
+};
+
+class RayMasks : public Queries, public ::testing::WithParamInterface<MaskCase> {};
+
+// A trigger at z = 2, a guard-layer crate at z = 4 and an obstacle wall at z = 6 on the same line.
+TEST_P(RayMasks, MasksAndTheTriggerFlagChooseWhatTheRayMeets) {
+  Box("Zone", Vector3(0, 1, 2), Vector3(2, 2, 1), kObstacleLayer, true);
+  Box("Crate", Vector3(0, 1, 4), Vector3(1, 1, 1), kGuardLayer);
+  Box("Wall", Vector3(0, 1, 6), Vector3(4, 2, 1), kObstacleLayer);
+  const MaskCase& c = GetParam();
+  RaycastHit hit;
+  const bool hitSomething = Physics::Raycast(Vector3(0, 1, 0), Vector3(0, 0, 1), hit, 20.0f, c.mask, c.triggers);
+  EXPECT_EQ(hitSomething ? hit.collider->name() : std::string(), c.expectedHit);
+  if (hitSomething) EXPECT_FLOAT_EQ(hit.distance, c.distance);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RayMasks,
+    ::testing::Values(MaskCase{"Default", Physics::DefaultRaycastLayers, QueryTriggerInteraction::UseGlobal, "Crate", 3.5f},
+                      MaskCase{"TriggersIncluded", Physics::DefaultRaycastLayers, QueryTriggerInteraction::Collide, "Zone", 1.5f},
+                      MaskCase{"ObstaclesOnly", 1u << kObstacleLayer, QueryTriggerInteraction::Ignore, "Wall", 5.5f},
+                      MaskCase{"DefaultLayerOnly", 1u, QueryTriggerInteraction::Collide, "", 0},
+                      MaskCase{"Nothing", 0u, QueryTriggerInteraction::Collide, "", 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Queries, ARayStartingInsideAColliderIgnoresItAndFindsTheNextOne) {
+  Sphere("Body", Vector3(0, 1, 0), 0.5f, kGuardLayer);
+  Box("Wall", Vector3(0, 1, 3), Vector3(4, 2, 1), kObstacleLayer);
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(Vector3(0, 1, 0), Vector3(0, 0, 1), hit, 10.0f));
+  EXPECT_EQ(hit.collider->name(), "Wall");
+  EXPECT_FLOAT_EQ(hit.distance, 2.5f);
+}
+
+TEST_F(Queries, TheClosestOfManyHitsIsReported) {
+  for (int i = 9; i >= 1; --i) Box("Wall" + std::to_string(i), Vector3(0, 0, 2.0f * i), Vector3(1, 1, 0.5f));
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(Vector3(0, 0, 0), Vector3(0, 0, 1), hit));
+  EXPECT_EQ(hit.collider->name(), "Wall1");
+  ASSERT_TRUE(Physics::Raycast(Vector3(0, 0, 19), Vector3(0, 0, -1), hit));
+  EXPECT_EQ(hit.collider->name(), "Wall9");
+  EXPECT_FLOAT_EQ(hit.distance, 0.75f);
+}
+
+TEST_F(Queries, OverlapSphereFindsShapesOnTheMaskInTheOrderTheyWereSwitchedOn) {
+  GameObject* late = Box("Late", Vector3(3, 0, 0), Vector3(1, 1, 1), kGuardLayer);
+  late->SetActive(false);
+  Box("Crate", Vector3(0, 0, 2.2f), Vector3(1, 1, 1), kGuardLayer);            // face 1.7 away
+  Box("Corner", Vector3(2, 0, 2), Vector3(1, 1, 1), kGuardLayer);              // corner 2.12 away
+  Sphere("Ball", Vector3(-2.4f, 0, 0), 0.5f, kGuardLayer);                     // 1.9 away
+  Sphere("Zone", Vector3(0, 0, -1), 0.5f, kGuardLayer, true);                  // a trigger
+  Box("Wall", Vector3(0, 0, -1.5f), Vector3(1, 1, 1), kObstacleLayer);         // other layer
+  GameObject* guard = Walker("Guard", Vector3(0, 0, 2.6f), kGuardLayer);      // capsule 2.1 away
+  late->SetActive(true);                                                        // 2.5 away, last on
+  auto names = [](const std::vector<Collider*>& cs) {
+    std::vector<std::string> out;
+    for (auto* c : cs) out.push_back(c->name());
+    return out;
+  };
+  const uint32_t guards = 1u << kGuardLayer;
+  EXPECT_EQ(names(Physics::OverlapSphere(Vector3(0), 2.0f, guards)), (std::vector<std::string>{"Crate", "Ball"}));
+  EXPECT_EQ(names(Physics::OverlapSphere(Vector3(0), 2.0f, guards, QueryTriggerInteraction::Collide)),
+            (std::vector<std::string>{"Crate", "Ball", "Zone"}));
+  EXPECT_EQ(names(Physics::OverlapSphere(Vector3(0), 2.6f, guards)),
+            (std::vector<std::string>{"Crate", "Corner", "Ball", "Guard", "Late"}));
+  std::vector<Collider*> reused;
+  EXPECT_EQ(Physics::OverlapSphereNonAlloc(Vector3(0), 2.0f, reused, Physics::AllLayers), 3);  // Crate, Ball, Wall
+  guard->transform()->SetPosition(Vector3(0, 0, 1.0f));
+  EXPECT_EQ(names(Physics::OverlapSphere(Vector3(0), 2.0f, guards)),
+            (std::vector<std::string>{"Crate", "Ball", "Guard"}));
+}
+
+}  // namespace
+}  // namespace physics_test
