@@ -48,7 +48,8 @@ void Sequence::Place(const Tween& tween, double at, const char* operation) const
   c->isChild = true;
   c->parent = slot_;
   s->items.push_back(SequenceItem{at, tween.slot_, nullptr});
-  s->duration = float(std::max(double(s->duration), at + c->FullDuration()));
+  s->appendAt = std::max(s->appendAt, at + c->FullDuration());
+  s->duration = float(std::max(double(s->duration), s->appendAt));
   s->lastInsertAt = at;
 }
 
@@ -61,7 +62,7 @@ void Sequence::PlaceCallback(std::function<void()> callback, double at) const {
 }
 
 Sequence Sequence::Append(const Tween& t) const {
-  if (const TweenRecord* s = Record()) Place(t, s->duration, "Append");
+  if (const TweenRecord* s = Record()) Place(t, s->appendAt, "Append");
   return *this;
 }
 
@@ -78,13 +79,14 @@ Sequence Sequence::Insert(float at, const Tween& t) const {
 Sequence Sequence::AppendInterval(float seconds) const {
   TweenRecord* s = Record();
   if (!Open(s, "AppendInterval")) return *this;
-  s->lastInsertAt = s->duration;
-  s->duration = float(double(s->duration) + At(seconds));
+  s->lastInsertAt = s->appendAt;
+  s->appendAt += At(seconds);
+  s->duration = float(std::max(double(s->duration), s->appendAt));
   return *this;
 }
 
 Sequence Sequence::AppendCallback(std::function<void()> callback) const {
-  if (const TweenRecord* s = Record()) PlaceCallback(std::move(callback), s->duration);
+  if (const TweenRecord* s = Record()) PlaceCallback(std::move(callback), s->appendAt);
   return *this;
 }
 

@@ -9,8 +9,10 @@
 //       .Join(Tween::Fade(image, 0, 0.15f).OnComplete([this] { Count(); }))
 //       .SetUpdate(true);
 //
-//  - Append places a tween at the end of everything so far; Join at the start of the item added
-//    last; Insert at a time. Intervals and callbacks place the same way.
+//  - Append places a tween after the tweens and intervals so far; Join at the start of the item
+//    added last; Insert at a time. AppendCallback calls where Append would place a tween;
+//    InsertCallback calls at a time without moving where the next Append goes (the sequence lasts
+//    at least until its last callback).
 //  - Build it in one go: a sequence that has started (or is nested) takes no more items, and a
 //    tween that has started or sits in another sequence cannot be added. Nested tweens play on the
 //    sequence's clock; their delays count, their own SetUpdate does not, and an endless one plays once.

@@ -203,6 +203,7 @@ class Tween : public TweenOptions<Tween> {
   static Tween DelayedCall(float delay, std::function<void()> call);
 
   // ---- by identifier or target; return how many tweens were affected ----
+  using TweenHandle::Kill;  // tween.Kill(complete) on a handle
   static int Kill(const Object* idOrTarget, bool complete = false);
   static int Kill(int64_t id, bool complete = false);
   static int KillAll(bool complete = false);

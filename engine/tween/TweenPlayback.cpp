@@ -13,6 +13,9 @@ namespace engine {
 namespace {
 constexpr int kMaxLoopsPerStep = 1000;  // a huge step over a short endless loop skips ahead
 
+// Exact at both ends (a plain start + change x t can miss the end value by a rounding step).
+Vector4 Lerp(const Vector4& a, const Vector4& b, float t) { return a * (1 - t) + b * t; }
+
 bool LoopRunsForward(const TweenRecord& r, int loop) { return !(r.loopType == LoopType::Yoyo && loop % 2 == 1); }
 
 // Spherical interpolation that may run past either end (back and elastic eases).
@@ -118,7 +121,7 @@ void TweenPlayback::Apply(TweenRecord& r, int loop, double progress) {
       switch (r.rotateMode) {
         case RotateMode::Fast: q = SlerpUnclamped(r.qStart, r.qEnd, along); break;
         case RotateMode::FastBeyond360:
-          q = EulerToQuaternion(Vector3(r.start) + (Vector3(r.end) - Vector3(r.start)) * along);
+          q = EulerToQuaternion(Vector3(Lerp(r.start, r.end, along)));
           break;
         case RotateMode::LocalAxisAdd: q = r.qStart * EulerToQuaternion(Vector3(r.end) * along); break;
         case RotateMode::WorldAxisAdd: q = EulerToQuaternion(Vector3(r.end) * along) * r.qStart; break;
@@ -128,7 +131,7 @@ void TweenPlayback::Apply(TweenRecord& r, int loop, double progress) {
     return;
   }
 
-  Vector4 value = r.start + (r.end - r.start) * along;
+  Vector4 value = Lerp(r.start, r.end, along);
   if (r.snapping && IsPositionKind(r.kind)) value = Vector4(glm::round(Vector3(value)), value.w);
   tween_targets::WriteVector(r, value);
 }

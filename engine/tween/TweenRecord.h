@@ -114,6 +114,7 @@ struct TweenRecord {
   // Sequences: the timeline (sorted when it starts) and where playback is on it.
   std::vector<SequenceItem> items;
   double lastInsertAt = 0;
+  double appendAt = 0;   // where Append puts the next tween: the end of the tweens and intervals
   double position = -1;  // -1 = before the start of the current loop
   uint32_t parent = kNoTweenSlot;
 
