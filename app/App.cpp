@@ -11,6 +11,7 @@
 #include "app/OpenAlAudioBackend.h"
 #include "app/Screenshot.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/data/AssetDatabase.h"
 #include "engine/input/InputSystem.h"
 #include "engine/render/RenderWorld.h"
 
@@ -22,6 +23,7 @@ constexpr const char* kTitle = "Tiptoe";
 constexpr const char* kPrefOrganisation = "Tiptoe";
 constexpr const char* kPrefApplication = "tiptoe";
 constexpr float kFirstFrameSeconds = 1.0f / 60.0f;
+constexpr const char* kFontFile = "fonts/DejaVuSans-Bold.ttf";
 
 void Complain(const std::string& message) { std::fprintf(stderr, "tiptoe: %s\n", message.c_str()); }
 }  // namespace
@@ -29,7 +31,8 @@ void Complain(const std::string& message) { std::fprintf(stderr, "tiptoe: %s\n",
 App::App(AppOptions options) : options_(std::move(options)) {}
 
 App::~App() {
-  renderer_.reset();  // GPU objects go while the context is alive
+  ui_.reset();  // GPU objects go while the context is alive
+  renderer_.reset();
   host_.reset();
 }
 
@@ -60,6 +63,16 @@ bool App::Start(std::string& error) {
 
   renderer_ = std::make_unique<SceneRenderer>();
   if (!renderer_->Init(error)) return false;
+
+  if (!options_.assetsDir.empty()) {
+    if (!std::filesystem::is_directory(options_.assetsDir)) {
+      error = "no assets folder at " + options_.assetsDir;
+      return false;
+    }
+    engine::AssetDatabase::SetDefaultRoot(options_.assetsDir);
+  }
+  ui_ = std::make_unique<UiRenderer>();
+  if (!ui_->Init(engine::AssetDatabase::Default().root() / kFontFile, error)) return false;
 
   if (!options_.demo) {
     error = "the game session is not available in this build yet; run with --demo";
@@ -169,6 +182,7 @@ int App::Run() {
     last = now;
     host_->Step(dt);
     renderer_->Draw(engine::RenderWorld::Current(), window_.drawableWidth(), window_.drawableHeight());
+    ui_->Draw(window_.drawableWidth(), window_.drawableHeight());
 
     if (!options_.screenshotFile.empty() && host_->runtime().time().time >= options_.screenshotAt) {
       if (!SaveFramebufferPng(options_.screenshotFile, window_.drawableWidth(), window_.drawableHeight(), error)) {

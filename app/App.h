@@ -11,6 +11,7 @@
 #include "app/AppOptions.h"
 #include "app/SceneRenderer.h"
 #include "app/SdlPointerFeeder.h"
+#include "app/UiRenderer.h"
 #include "app/Window.h"
 
 union SDL_Event;
@@ -41,6 +42,7 @@ class App {
   Window window_;
   std::unique_ptr<GameHost> host_;
   std::unique_ptr<SceneRenderer> renderer_;
+  std::unique_ptr<UiRenderer> ui_;
   OpenAlAudioBackend* audio_ = nullptr;  // owned by the engine's AudioSystem once handed over
   SdlPointerFeeder pointers_;
   bool running_ = true;

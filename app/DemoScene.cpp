@@ -13,6 +13,10 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 namespace app {
 
@@ -71,6 +75,34 @@ class SweepingWedge : public engine::Behaviour {
   std::vector<int> triangles_;
 };
 
+engine::RectTransform* AddUiElement(const char* name, engine::Transform* parent, const engine::Vector2& anchor,
+                                    const engine::Vector2& position, const engine::Vector2& size) {
+  GameObject* o = GameObject::CreateWith(std::make_unique<engine::RectTransform>(), name, parent);
+  auto* rt = static_cast<engine::RectTransform*>(o->transform());
+  rt->SetAnchors(anchor, anchor);
+  rt->SetPivot(anchor);
+  rt->SetAnchoredPosition(position);
+  rt->SetSizeDelta(size);
+  return rt;
+}
+
+// A level counter and a timer ring, as a HUD would show them.
+void BuildDemoHud() {
+  GameObject* root = GameObject::CreateWith(std::make_unique<engine::RectTransform>(), "Canvas", nullptr);
+  root->AddComponent<engine::Canvas>();
+  engine::RectTransform* title = AddUiElement("Title", root->transform(), {0.5f, 1}, {0, -60}, {900, 120});
+  auto* text = title->gameObject()->AddComponent<engine::Text>();
+  text->SetText("LEVEL 01");
+  text->SetFontSize(84);
+  engine::RectTransform* ring = AddUiElement("Ring", root->transform(), {1, 1}, {-40, -200}, {140, 140});
+  auto* image = ring->gameObject()->AddComponent<engine::Image>();
+  image->SetImageType(engine::ImageType::Filled);
+  image->SetFillMethod(engine::FillMethod::Radial360);
+  image->SetFillOrigin(2);
+  image->SetFillAmount(0.7f);
+  image->SetColor({1, 0.85f, 0.2f, 0.9f});
+}
+
 }  // namespace
 
 void BuildDemoScene() {
@@ -123,6 +155,8 @@ void BuildDemoScene() {
   effect->endColor = {0.9f, 0.9f, 0.9f, 0};
   effect->endSizeScale = 2.0f;
   effect->rateOverTime = 12;
+
+  BuildDemoHud();
 }
 
 }  // namespace app
