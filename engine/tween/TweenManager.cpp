@@ -21,6 +21,7 @@ TweenManager::TweenManager() {
   free_.reserve(kChunkSize);
   active_.reserve(kChunkSize);
   pendingFree_.reserve(64);
+  spareTimelines_.reserve(32);
 }
 
 TweenManager::~TweenManager() = default;
@@ -41,6 +42,10 @@ uint32_t TweenManager::Create(TweenKind kind, float duration) {
   TweenRecord& r = At(slot);
   r.inUse = true;
   r.kind = kind;
+  if (kind == TweenKind::Sequence && !spareTimelines_.empty()) {
+    r.items = std::move(spareTimelines_.back());
+    spareTimelines_.pop_back();
+  }
   r.duration = std::isfinite(duration) && duration > 0 ? duration : 0.0f;
   r.createdFrame = Runtime::Current().time().frameCount;
   active_.push_back(slot);
@@ -190,11 +195,12 @@ void TweenManager::Flush() {
 void TweenManager::Release(uint32_t slot) {
   TweenRecord& r = At(slot);
   const uint32_t generation = r.generation;
-  std::vector<SequenceItem> items = std::move(r.items);
-  items.clear();  // keep the capacity for the next sequence in this slot
+  if (r.items.capacity() > 0) {
+    r.items.clear();
+    spareTimelines_.push_back(std::move(r.items));  // the next sequence reuses its memory
+  }
   r = TweenRecord{};
   r.generation = generation;
-  r.items = std::move(items);
   free_.push_back(slot);
 }
 

@@ -75,6 +75,7 @@ class TweenManager : public EngineModule {
   std::vector<uint32_t> free_;
   std::vector<uint32_t> active_;       // top-level records in creation order
   std::vector<uint32_t> pendingFree_;  // killed, freed at the next Flush
+  std::vector<std::vector<SequenceItem>> spareTimelines_;  // emptied timelines of finished sequences
   int busy_ = 0;
 };
 
