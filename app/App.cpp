@@ -74,13 +74,12 @@ bool App::Start(std::string& error) {
   ui_ = std::make_unique<UiRenderer>();
   if (!ui_->Init(engine::AssetDatabase::Default().root() / kFontFile, error)) return false;
 
-  if (!options_.demo) {
-    error = "the game session is not available in this build yet; run with --demo";
-    return false;
-  }
-  host_ = MakeDemoHost();
+  auto runtimeReady = [this] {
+    StartAudio();
+    ScreenChanged();  // the scene lays its canvases out for the real screen from the first frame
+  };
+  host_ = options_.demo ? MakeDemoHost(runtimeReady) : MakeSessionHost(options_, dataDir_, runtimeReady);
   if (!host_->Start(error)) return false;
-  StartAudio();
   ScreenChanged();
   return true;
 }

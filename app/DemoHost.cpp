@@ -7,8 +7,10 @@ namespace {
 
 class DemoHost : public GameHost {
  public:
+  explicit DemoHost(RuntimeReady runtimeReady) : runtimeReady_(std::move(runtimeReady)) {}
   bool Start(std::string&) override {
     runtime_ = std::make_unique<engine::Runtime>();
+    if (runtimeReady_) runtimeReady_();
     BuildDemoScene();
     return true;
   }
@@ -20,11 +22,14 @@ class DemoHost : public GameHost {
   }
 
  private:
+  RuntimeReady runtimeReady_;
   std::unique_ptr<engine::Runtime> runtime_;
 };
 
 }  // namespace
 
-std::unique_ptr<GameHost> MakeDemoHost() { return std::make_unique<DemoHost>(); }
+std::unique_ptr<GameHost> MakeDemoHost(RuntimeReady runtimeReady) {
+  return std::make_unique<DemoHost>(std::move(runtimeReady));
+}
 
 }  // namespace app

@@ -1,5 +1,6 @@
 #pragma once
 // What the program runs: the game session, or the built-in test scene.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -18,7 +19,15 @@ class GameHost {
   virtual engine::Runtime& runtime() = 0;
 };
 
+// `runtimeReady` runs once the runtime exists and before the scene is built (the app hands the
+// engine its sound output there, before anything can play).
+using RuntimeReady = std::function<void()>;
+
+// The game: the main scene on the real clock, with the command line's data folder, seed,
+// development switch and timed input.
+std::unique_ptr<GameHost> MakeSessionHost(const AppOptions& options, const std::string& dataDir,
+                                          RuntimeReady runtimeReady);
 // The built-in test scene (--demo) on a runtime of its own.
-std::unique_ptr<GameHost> MakeDemoHost();
+std::unique_ptr<GameHost> MakeDemoHost(RuntimeReady runtimeReady);
 
 }  // namespace app

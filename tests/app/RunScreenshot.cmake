@@ -2,6 +2,8 @@
 # Variables: XVFB_RUN, TIPTOE, CHECK, DATA_DIR, SHOT, SIZE, AT, GROUND_COLOUR, EXTRA_ARGS.
 file(REMOVE_RECURSE ${DATA_DIR})
 file(REMOVE ${SHOT})
+get_filename_component(shot_folder ${SHOT} DIRECTORY)
+file(MAKE_DIRECTORY ${shot_folder})
 separate_arguments(extra UNIX_COMMAND "${EXTRA_ARGS}")
 execute_process(
   COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x2000x24"
