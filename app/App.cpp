@@ -10,6 +10,7 @@
 #include "app/GameHost.h"
 #include "app/OpenAlAudioBackend.h"
 #include "app/Screenshot.h"
+#include "app/UrlOpening.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/input/InputSystem.h"
@@ -74,6 +75,7 @@ bool App::Start(std::string& error) {
   ui_ = std::make_unique<UiRenderer>();
   if (!ui_->Init(engine::AssetDatabase::Default().root() / kFontFile, error)) return false;
 
+  InstallUrlOpener();
   auto runtimeReady = [this] {
     StartAudio();
     ScreenChanged();  // the scene lays its canvases out for the real screen from the first frame

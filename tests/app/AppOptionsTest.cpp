@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/AppOptions.h"
+#include "app/UrlOpening.h"
 
 using app::AppOptions;
 
@@ -67,4 +68,13 @@ TEST(AppCommandLine, HelpListsEveryOption) {
   auto o = Parse({"--help"});
   ASSERT_TRUE(o);
   EXPECT_TRUE(o->help);
+}
+
+TEST(UrlOpening, OnlyWebAndStoreAddressesAreHandedToTheDesktop) {
+  for (const char* ok : {"https://example.com/page", "http://example.com", "market://details?id=com.tiptoe.stealth",
+                         "HTTPS://EXAMPLE.COM", "itms-apps://apps.example.com/app/id1"})
+    EXPECT_TRUE(app::IsOpenableUrl(ok)) << ok;
+  for (const char* bad : {"", "file:///etc/passwd", "javascript:alert(1)", "/usr/bin/xterm", "https:", ":x",
+                          "https://example.com/\nrm", "ssh://host", "market"})
+    EXPECT_FALSE(app::IsOpenableUrl(bad)) << bad;
 }
