@@ -1,5 +1,6 @@
 // The shipped scene: managers, game manager and the first level come up together.
 #include "engine/data/SceneFile.h"
+#include "engine/ui/Canvas.h"
 #include "services/Managers.h"
 #include "services/StorageManager.h"
 #include "tests/game/GameWorld.h"
@@ -26,4 +27,11 @@ TEST_F(MainScene, AFreshLaunchLoadsLevelOneWithTheServiceManagers) {
   EXPECT_EQ(managers->Storage->DateInstalled(), "2026-03-14 10:00:00");
   EXPECT_TRUE(managers->gameObject()->dontDestroyOnLoad());
   EXPECT_TRUE(gm->gameObject()->dontDestroyOnLoad());
+
+  // The splash overlay of a built program fades away over the first four seconds.
+  EXPECT_FALSE(managers->SplashScreen->IsFinished);
+  Seconds(4.1f);
+  EXPECT_TRUE(managers->SplashScreen->IsFinished);
+  ASSERT_TRUE(managers->SplashScreen->m_SplashCanvas);
+  EXPECT_FALSE(managers->SplashScreen->m_SplashCanvas->gameObject()->activeSelf());
 }
