@@ -1,0 +1,66 @@
+#pragma once
+// An invisible shadow that lays the path preview: put at the character's position and given the
+// path to the target node, it walks ahead at its own speed, dropping a mark (a footprint, or a
+// line segment with a pointer now and then) at fixed intervals. Marks still ahead of the
+// character show at a set opacity; marks it has passed fade out. Marks are independent objects
+// in world space and stay until the trail is cleared.
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Coroutine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+class NavMeshAgent;
+class NavMeshPath;
+class Rigidbody;
+struct Template;
+}  // namespace engine
+class GameManager;
+struct GameCalibration;
+
+class FootPrinter : public engine::Behaviour {
+ public:
+  // ---- scene data ----
+  engine::Ref<engine::NavMeshAgent> m_NavMeshAgent;
+  std::vector<engine::Template*> m_FootPrefabs;  // two footprints, used alternately
+  engine::Ref<engine::GameObject> m_Player;      // passed marks fade out
+  engine::Ref<engine::Rigidbody> m_Rigidbody;
+  engine::Template* m_Line = nullptr;
+  engine::Template* m_Pointer = nullptr;
+
+  std::vector<engine::Ref<engine::GameObject>> m_FootSprites;     // printed marks, in order
+  std::vector<engine::Ref<engine::GameObject>> m_PointerSprites;  // printed pointers, in order
+  const GameCalibration* m_GameCalibration = nullptr;
+  engine::Vector3 m_Destination{0, 0, 0};
+  bool m_IsMoving = false;
+  float m_LastFrame = 0;
+  int m_PrefabIndex = 0;  // never reset, so footprints alternate across trails too
+  engine::Ref<GameManager> m_GameManager;
+  engine::Vector3 m_StartPosition{0, 0, 0};
+  int m_LinePrintCounter = 0;
+  int m_SkipFirstCount = 0;
+
+  // A new trail from i_Start to i_targetDestination along the precomputed path; without
+  // printing the shadow walks silently and is not stopped at the end by this component.
+  void SetDestination(const engine::Vector3& i_Start, const engine::Vector3& i_targetDestination,
+                      engine::NavMeshPath* i_Path, bool i_print = true);
+  void clearFootsteps();
+  // Back to the start, stopped and cleared (called by the player at level load and continue).
+  void onLevelLoaded();
+
+  void Awake() override;
+  void Update() override;
+  void LateUpdate() override;
+
+ private:
+  void PrintMark();
+  void PrintFootprint();
+  void PrintLine();
+  engine::GameObject* CreateMark(engine::Template* i_Template);
+  void Stop();
+  engine::Coroutine PrintLastFootprintLater();
+  void Fade(std::vector<engine::Ref<engine::GameObject>>& i_Marks, float i_MaxOpacity, float i_PlayerDistance);
+};
