@@ -5,6 +5,8 @@
 #include "engine/core/Random.h"
 #include "engine/data/Instantiate.h"
 #include "engine/data/Reflection.h"
+#include "engine/core/Runtime.h"
+#include "engine/nav/NavMeshSurface.h"
 #include "engine/platform/Application.h"
 #include "engine/render/SequencePlayer.h"
 #include "engine/storage/Prefs.h"
@@ -295,8 +297,9 @@ void GameManager::PlayEndScene() {
   if (m_Playable) m_Playable->Play();
 }
 
-// NAVIGATION-SURFACE CALL SITE: the navigation module has no surface yet; once it has, find it
-// here and rebuild it in RefreshSurface.
-void GameManager::FindSurface() {}
+void GameManager::FindSurface() { m_Surface = engine::FindObjectOfType<engine::NavMeshSurface>(); }
 
-void GameManager::RefreshSurface() {}
+// The player calls this before it moves, so the mesh follows what the level looks like now.
+void GameManager::RefreshSurface() {
+  if (m_Surface) m_Surface->BuildNavMesh();
+}

@@ -26,6 +26,7 @@
 
 namespace engine {
 class GameObject;
+class NavMeshSurface;
 class SequencePlayer;
 }
 class Guard;
@@ -54,7 +55,7 @@ class GameManager : public Singleton<GameManager> {
   bool m_LevelComplete = false;
   ::GameState m_GameState = ::GameState::PREGAME;
   GameOverType m_GameOverReason = GameOverType::DEFAULT;
-  engine::Ref<engine::Behaviour> m_Surface;
+  engine::Ref<engine::NavMeshSurface> m_Surface;  // the scene's navigation surface
 
  public:
   // Scene data: the configuration asset.
