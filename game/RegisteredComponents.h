@@ -11,6 +11,7 @@
 class AttackArea;
 class ExplosionSpawner;
 class Guard;
+class PatrolMovement;
 class WeaponSpawner;
 
 // The registered name of each such type (the name its reflection table gives it).
@@ -19,6 +20,7 @@ template <> struct RegisteredName<Guard> { static constexpr const char* value = 
 template <> struct RegisteredName<WeaponSpawner> { static constexpr const char* value = "WeaponSpawner"; };
 template <> struct RegisteredName<AttackArea> { static constexpr const char* value = "AttackArea"; };
 template <> struct RegisteredName<ExplosionSpawner> { static constexpr const char* value = "ExplosionSpawner"; };
+template <> struct RegisteredName<PatrolMovement> { static constexpr const char* value = "PatrolMovement"; };
 
 namespace RegisteredComponents {
 
