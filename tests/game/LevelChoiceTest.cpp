@@ -106,10 +106,14 @@ TEST_F(LevelChoice, ShortLevelListsNeverLoopAndNeverPickAMissingLevel) {
       ASSERT_GE(drawn, 0);
       ASSERT_LT(drawn, length);
       if (Counter(*gm) >= length) {
-        if (length > 3) EXPECT_GE(drawn, 3);
+        if (length > 3) {
+          EXPECT_GE(drawn, 3);
+        }
         // With a choice, the same level never plays twice in a row.
         const int candidates = length > 3 ? length - 3 : length;
-        if (candidates > 1) EXPECT_NE(drawn, previous);
+        if (candidates > 1) {
+          EXPECT_NE(drawn, previous);
+        }
       }
       previous = drawn;
     }

@@ -69,8 +69,12 @@ TEST_F(SplashScreen, TheOverlayFadesAwayOverFourSecondsWithItsEvents) {
     SCOPED_TRACE(::testing::Message() << "at " << m.at << " s");
     EXPECT_EQ(started, m.started);
     EXPECT_EQ(s.splash->IsFinished, m.finished);
-    if (m.logoAlpha >= 0) EXPECT_NEAR(s.logo->color().w, m.logoAlpha, 0.02f);
-    if (m.backgroundAlpha >= 0) EXPECT_NEAR(s.background->color().w, m.backgroundAlpha, 0.02f);
+    if (m.logoAlpha >= 0) {
+      EXPECT_NEAR(s.logo->color().w, m.logoAlpha, 0.02f);
+    }
+    if (m.backgroundAlpha >= 0) {
+      EXPECT_NEAR(s.background->color().w, m.backgroundAlpha, 0.02f);
+    }
     EXPECT_EQ(finished, 0);
     EXPECT_TRUE(s.canvas->gameObject()->activeSelf());
   }
