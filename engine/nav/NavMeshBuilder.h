@@ -1,0 +1,53 @@
+#pragma once
+// Builds a navigation mesh with Recast from walkable triangles and solid obstacle boxes.
+//  - Walkable triangles whose slope is within the agent's limit are floor; steeper ones are not.
+//  - Obstacles are filled as solid boxes (not just their surfaces), so the floor under a wall or a
+//    crate is covered; boxes no higher than the agent's climb become steps it can walk onto.
+//  - Erosion by the agent radius keeps the mesh that far from walls, edges and obstacles.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/nav/NavMeshData.h"
+
+namespace engine {
+
+struct NavMeshBuildSettings {
+  float agentRadius = 0.5f;     // world units
+  float agentHeight = 2.0f;     // world units
+  float agentMaxClimb = 0.4f;   // world units
+  float agentMaxSlope = 45.0f;  // degrees
+  float cellSize = 0.2f;        // world units across; about a third to a half of the radius
+  float cellHeight = 0.1f;      // world units up
+  float edgeMaxLength = 12.0f;  // world units; longer polygon edges are split
+  float edgeMaxError = 1.3f;    // cells; how far contour simplification may stray
+  int minRegionArea = 8;        // cells across: smaller islands are dropped
+  // Cells between height samples of the detail mesh. At least 1: the packaged Recast (1.5.1)
+  // crashes in rcBuildPolyMeshDetail without samples.
+  float detailSampleDistance = 6.0f;
+  // Watershed gives the best polygons, monotone partitioning is the fastest.
+  bool monotonePartitioning = false;
+};
+
+struct NavMeshBuildInput {
+  std::vector<Vector3> vertices;  // walkable geometry, world space
+  std::vector<int> triangles;     // three indices per triangle; front (clockwise) faces up
+  struct Box {
+    Vector3 center;
+    Vector3 axis[3];  // unit world directions of the box's local axes
+    Vector3 halfExtents;
+  };
+  std::vector<Box> obstacles;
+
+  void AddTriangleBox(const Box& box);  // a box's 12 triangles as walkable geometry
+};
+
+class NavMeshBuilder {
+ public:
+  // Null on failure (nothing walkable, too large a level, Recast errors) with the reason in `error`.
+  static std::unique_ptr<NavMeshData> Build(const NavMeshBuildInput& input, const NavMeshBuildSettings& settings,
+                                            std::string& error);
+};
+
+}  // namespace engine
