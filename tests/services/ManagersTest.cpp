@@ -14,18 +14,21 @@ namespace {
 // A scratch assets folder, the program's asset folder for the test's length.
 class ScratchAssets {
  public:
-  ScratchAssets() : root_(std::filesystem::temp_directory_path() / ("tiptoe-managers-" + std::to_string(::getpid()))) {
+  ScratchAssets()
+      : previous_(engine::AssetDatabase::Default().root()),
+        root_(std::filesystem::temp_directory_path() / ("tiptoe-managers-" + std::to_string(::getpid()))) {
     std::filesystem::create_directories(root_ / "config");
     std::filesystem::create_directories(root_ / "scenes");
     engine::AssetDatabase::SetDefaultRoot(root_);
   }
   ~ScratchAssets() {
-    engine::AssetDatabase::SetDefaultRoot(TIPTOE_SOURCE_DIR "/assets");
+    engine::AssetDatabase::SetDefaultRoot(previous_);
     std::filesystem::remove_all(root_);
   }
   void Write(const std::string& path, const std::string& text) { std::ofstream(root_ / path) << text; }
 
  private:
+  std::filesystem::path previous_;
   std::filesystem::path root_;
 };
 }  // namespace
