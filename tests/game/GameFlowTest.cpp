@@ -2,6 +2,8 @@
 // advance, with the events each raises, their arguments and their order.
 #include <functional>
 
+#include "engine/nav/NavMeshSurface.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/render/SequencePlayer.h"
 #include "game/SoundEffectPlayer.h"
 #include "services/RemoteSettingsManager.h"
@@ -311,4 +313,15 @@ TEST_F(GameFlow, TheStoredSwitchesReadAsOnForAnyNonZeroValue) {
     Prefs::SetInt(s.key, 2);
     EXPECT_TRUE(s.get());
   }
+}
+
+TEST_F(GameFlow, RefreshingTheSurfaceRebuildsTheScenesNavigationMesh) {
+  engine::GameObject* ground = engine::GameObject::Create("Ground");
+  ground->AddComponent<engine::BoxCollider>()->SetSize({10, 1, 40});
+  ground->transform()->SetPosition({0, -0.5f, 0});
+  auto* surface = engine::GameObject::Create("NavMesh")->AddComponent<engine::NavMeshSurface>();
+  GameManager* gm = StartGame();
+  EXPECT_FALSE(surface->HasData());
+  gm->RefreshSurface();
+  EXPECT_TRUE(surface->HasData());
 }
