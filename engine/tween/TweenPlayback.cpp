@@ -20,6 +20,8 @@ bool LoopRunsForward(const TweenRecord& r, int loop) { return !(r.loopType == Lo
 
 // Spherical interpolation that may run past either end (back and elastic eases).
 Quaternion SlerpUnclamped(const Quaternion& a, const Quaternion& b, float t) {
+  if (t == 0) return a;
+  if (t == 1) return b;
   Quaternion d = glm::normalize(glm::inverse(a) * b);
   if (d.w < 0) d = -d;
   const float s = std::sqrt(std::max(0.0f, 1 - d.w * d.w));

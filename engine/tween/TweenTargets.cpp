@@ -102,8 +102,8 @@ bool WriteVector(TweenRecord& r, const Vector4& value) {
     case TweenKind::ShakeScale: {
       Transform* t = TargetAs<Transform>(r);
       if (!t) return false;
-      Vector4 current;
-      ReadVector(r, current);
+      Vector4 current = value;
+      if ((r.mask & kMaskXYZ) != kMaskXYZ) ReadVector(r, current);  // per-axis: keep the other axes
       const Vector3 v(Masked(current, value, r.mask));
       if (r.kind == TweenKind::Position) t->SetPosition(v);
       else if (r.kind == TweenKind::LocalScale || r.kind == TweenKind::PunchScale || r.kind == TweenKind::ShakeScale)

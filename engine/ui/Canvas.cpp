@@ -61,7 +61,11 @@ void Canvas::Layout() {
   rt->Relayout();
 }
 
-void Canvas::OnEnable() { EventSystem::Current().AddCanvas(this); }
+void Canvas::OnEnable() {
+  if (!rectTransform())
+    Log::Error("Canvas '{}' has a plain transform; give its object a \"rectTransform\" so it can be laid out", name());
+  EventSystem::Current().AddCanvas(this);
+}
 void Canvas::OnDisable() { EventSystem::Current().RemoveCanvas(this); }
 
 TIPTOE_COMPONENT(Canvas, Behaviour) {

@@ -63,6 +63,17 @@ TEST_F(Pointers, AHigherSortingOrderCanvasIsOnTopWhateverTheHierarchy) {
   EXPECT_EQ(g_log, (std::vector<std::string>{"popup.down", "popup.up"}));
 }
 
+TEST_F(Pointers, ACornerAnchoredTargetIsHitWhereItsAnchorsPutItOnAnyScreen) {
+  MakeSurface("retry", canvas->transform(), Vector2(1, 1), Vector2(-80, -80), Vector2(120));
+  input.SetScreenSize(540, 1200);  // a smaller screen of another shape
+  Frame();
+  const float scale = canvas->scaleFactor();
+  const Vector2 corner(540 - 80 * scale, 1200 - 80 * scale);
+  Tap(corner);
+  Tap(Vector2(540 - 80, 1920 - 80));  // where it sat on the phone's screen: outside now
+  EXPECT_EQ(g_log, (std::vector<std::string>{"retry.down", "retry.up"}));
+}
+
 TEST_F(Pointers, PressesOnAChildReachTheHandlerAboveIt) {
   Surface* panel = MakeSurface("panel", canvas->transform(), Vector2(0.5f), Vector2(0), Vector2(600));
   Text* caption = MakeRect("caption", panel->transform(), Vector2(0.5f), Vector2(0), Vector2(200))
