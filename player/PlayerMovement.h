@@ -103,6 +103,7 @@ class PlayerMovement : public Singleton<PlayerMovement> {
   void onLevelContinue(int i_Level);
 
  private:
+  const GameCalibration& Calibration() const;
   ::GameState CurrentGameState() const;
   bool ModuleTransitionPending() const;
   void Subscribe(GameManager& i_GameManager);
