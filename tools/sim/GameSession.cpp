@@ -8,11 +8,11 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/data/AssetDatabase.h"
-#include "engine/data/SceneFile.h"
 #include "engine/input/InputSystem.h"
 #include "engine/platform/Clock.h"
 #include "engine/storage/Prefs.h"
 #include "engine/storage/SqliteKeyValueStore.h"
+#include "services/ActiveScene.h"
 #include "tools/sim/PlatformSetup.h"
 #include "tools/sim/ScreenLocator.h"
 
@@ -70,7 +70,8 @@ bool GameSession::Start(std::string& error) {
   if (beforeScene) beforeScene();
 
   engine::DataErrors problems;
-  if (!engine::LoadSceneFile(settings_.scene, problems)) {
+  // Loaded as the active scene, so that the game can reload it.
+  if (!QuorvaneSDKSlim::ActiveScene::Load(settings_.scene, problems)) {
     error = "the scene could not be loaded:";
     for (const auto& p : problems) error += "\n  " + p.ToString();
     return false;
