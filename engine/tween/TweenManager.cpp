@@ -55,7 +55,7 @@ uint32_t TweenManager::Create(TweenKind kind, float duration) {
 TweenRecord* TweenManager::Find(uint32_t slot, uint32_t generation) {
   if (generation == 0 || slot >= slotCount_) return nullptr;
   TweenRecord& r = At(slot);
-  if (!r.inUse || r.killed || r.generation != generation) return nullptr;
+  if (!r.inUse || r.Stopped() || r.generation != generation) return nullptr;
   return &r;
 }
 
@@ -92,12 +92,12 @@ void TweenManager::Advance(float scaledDelta, float unscaledDelta, int frame) {
 
 void TweenManager::Kill(uint32_t slot, bool complete) {
   TweenRecord& r = At(slot);
-  if (!r.inUse || r.killed) return;
+  if (!r.inUse || r.Stopped()) return;
   {
     Busy busy(*this);
     if (complete && !r.IsEndless() && !r.completed && !r.isChild && TargetAlive(r))
       TweenPlayback::Evaluate(*this, slot, r.FullDuration());
-    if (!r.killed) MarkKilled(slot);
+    if (!r.Stopped()) MarkKilled(slot);
   }
 }
 
@@ -168,14 +168,25 @@ int TweenManager::ActiveCount() const {
 
 void TweenManager::MarkKilled(uint32_t slot) {
   TweenRecord& r = At(slot);
+  if (r.Stopped()) return;
+  if (r.isChild) {
+    // Its sequence's timeline still names this slot: stop it there, free it with the sequence.
+    r.dropped = true;
+    r.generation = NextGeneration(r.generation);
+    return;
+  }
+  Discard(slot);
+}
+
+void TweenManager::Discard(uint32_t slot) {
+  TweenRecord& r = At(slot);
   if (r.killed) return;
   r.killed = true;
-  r.generation = NextGeneration(r.generation);  // every handle to it reads as dead from now on
+  if (!r.dropped) r.generation = NextGeneration(r.generation);  // every handle to it reads as dead now
   pendingFree_.push_back(slot);
   if (r.kind == TweenKind::Sequence)
     for (const SequenceItem& item : r.items)
-      if (item.child != kNoTweenSlot) MarkKilled(item.child);
-  if (busy_ == 0) Flush();
+      if (item.child != kNoTweenSlot) Discard(item.child);
 }
 
 void TweenManager::Flush() {

@@ -49,6 +49,9 @@ class TweenManager : public EngineModule {
   int ActiveCount() const;
 
   bool TargetAlive(const TweenRecord& r) const;
+  // Stops a record without callbacks: a top-level one (and its nested tweens) is freed once no
+  // tween code runs; a nested one is skipped by its sequence and freed with it. Call inside Busy.
+  void MarkKilled(uint32_t slot);
   void Shutdown() override;
 
  private:
@@ -65,7 +68,7 @@ class TweenManager : public EngineModule {
     TweenManager& manager;
   };
 
-  void MarkKilled(uint32_t slot);
+  void Discard(uint32_t slot);
   void Flush();
   void Release(uint32_t slot);
   bool Matches(const TweenRecord& r, int64_t key, bool matchTargets) const;

@@ -140,14 +140,14 @@ void TweenPlayback::Apply(TweenRecord& r, int loop, double progress) {
 
 void TweenPlayback::Evaluate(TweenManager& m, uint32_t slot, double elapsed) {
   TweenRecord& r = m.At(slot);  // records never move: callbacks may grow the pool safely
-  if (r.killed) return;
+  if (r.Stopped()) return;
   r.elapsed = elapsed;
   if (!r.started) {
     if (elapsed < double(r.delay)) return;
     Startup(r);
     if (r.onStart) {
       r.onStart();
-      if (r.killed) return;
+      if (r.Stopped()) return;
     }
   }
 
@@ -175,11 +175,11 @@ void TweenPlayback::Evaluate(TweenManager& m, uint32_t slot, double elapsed) {
     while (r.loopIndex < loop) {
       if (r.kind == TweenKind::Sequence) {
         StepSequence(m, slot, LoopRunsForward(r, r.loopIndex) ? double(r.duration) : 0.0);
-        if (r.killed) return;
+        if (r.Stopped()) return;
       }
       if (r.onStepComplete) {
         r.onStepComplete();
-        if (r.killed) return;
+        if (r.Stopped()) return;
       }
       ++r.loopIndex;
       if (r.kind == TweenKind::Sequence && r.loopType != LoopType::Yoyo) Rewind(m, slot);
@@ -194,24 +194,24 @@ void TweenPlayback::Evaluate(TweenManager& m, uint32_t slot, double elapsed) {
     double target = r.duration <= 0 ? double(r.duration) : fraction;
     if (!LoopRunsForward(r, loop)) target = double(r.duration) - fraction;
     StepSequence(m, slot, target);
-    if (r.killed) return;
+    if (r.Stopped()) return;
   } else if (r.kind != TweenKind::DelayedCall) {
     Apply(r, loop, r.duration > 0 ? fraction / double(r.duration) : 1.0);
   }
 
   if (r.onUpdate) {
     r.onUpdate();
-    if (r.killed) return;
+    if (r.Stopped()) return;
   }
   if (finished && !r.completed) {
     r.completed = true;
     if (r.action) {
       r.action();
-      if (r.killed) return;
+      if (r.Stopped()) return;
     }
     if (r.onStepComplete) {
       r.onStepComplete();
-      if (r.killed) return;
+      if (r.Stopped()) return;
     }
     if (r.onComplete) r.onComplete();
   }
@@ -239,16 +239,20 @@ void TweenPlayback::StepSequence(TweenManager& m, uint32_t slot, double target) 
         if (item.child == kNoTweenSlot) {
           if (item.at > cur && item.at <= next && item.callback) {
             item.callback();
-            if (s.killed) return;
+            if (s.Stopped()) return;
           }
           continue;
         }
         TweenRecord& c = m.At(item.child);
-        if (c.killed || next < item.at) continue;
+        if (c.Stopped() || next < item.at) continue;
+        if (!m.TargetAlive(c)) {
+          m.MarkKilled(item.child);  // its target is gone: the rest of the sequence plays on
+          continue;
+        }
         const double t = std::min(next - item.at, c.FullDuration());
         if (!c.started || c.elapsed != t) {
           Evaluate(m, item.child, t);
-          if (s.killed) return;
+          if (s.Stopped()) return;
         }
       }
       cur = next;
@@ -271,16 +275,20 @@ void TweenPlayback::StepSequence(TweenManager& m, uint32_t slot, double target) 
         if (item.child == kNoTweenSlot) {
           if (item.at >= next && item.at < cur && item.callback) {
             item.callback();
-            if (s.killed) return;
+            if (s.Stopped()) return;
           }
           continue;
         }
         TweenRecord& c = m.At(item.child);
-        if (c.killed || !c.started) continue;
+        if (c.Stopped() || !c.started) continue;
+        if (!m.TargetAlive(c)) {
+          m.MarkKilled(item.child);
+          continue;
+        }
         const double t = std::clamp(next - item.at, 0.0, c.FullDuration());
         if (c.elapsed != t) {
           Evaluate(m, item.child, t);
-          if (s.killed) return;
+          if (s.Stopped()) return;
         }
       }
       cur = next;
@@ -297,7 +305,7 @@ void TweenPlayback::Rewind(TweenManager& m, uint32_t slot) {
     const uint32_t child = s.items[i].child;
     if (child == kNoTweenSlot) continue;
     TweenRecord& c = m.At(child);
-    if (c.killed || !c.started) continue;
+    if (c.Stopped() || !c.started) continue;
     if (c.kind == TweenKind::Sequence) Rewind(m, child);
     else if (c.kind != TweenKind::DelayedCall && m.TargetAlive(c)) Apply(c, 0, 0.0);
     c.elapsed = 0;

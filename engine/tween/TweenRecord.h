@@ -68,6 +68,7 @@ struct TweenRecord {
   bool fromSet = false;        // the start value was given: keep it
   bool endIsQuaternion = false;
   bool isChild = false;        // nested in a sequence, which drives its clock
+  bool dropped = false;        // nested and stopped (killed, or its target gone): skipped, freed with the sequence
   bool hasId = false;
   bool hasLink = false;
   bool materialTracked = false;
@@ -118,6 +119,7 @@ struct TweenRecord {
   double position = -1;  // -1 = before the start of the current loop
   uint32_t parent = kNoTweenSlot;
 
+  bool Stopped() const { return killed || dropped; }
   bool IsEndless() const { return loops < 0; }
   int LoopCount() const { return loops < 0 ? std::numeric_limits<int>::max() : (loops < 1 ? 1 : loops); }
   // Delay and every loop; infinite for endless tweens.

@@ -138,19 +138,33 @@ TEST_F(Sequences, ASequenceKilledByItsOwnCallbackStopsThere) {
   EXPECT_EQ(Tween::ActiveCount(), 0);
 }
 
-TEST_F(Sequences, ADestroyedTargetInsideASequenceLeavesTheRestPlaying) {
+TEST_F(Sequences, NestedTweensThatStopLeaveTheRestOfTheSequencePlaying) {
   GameObject* icon = GameObject::Create("icon");
   Transform* counter = MakeObject("counter");
+  Transform* other = MakeObject("other");
   bool done = false;
+  Tween killedByHand = Tween::LocalMoveY(other, 5, 0.5f).OnComplete(Note("killed tween completed"));
   Sequence::Create()
       .Append(Tween::LocalMoveX(icon->transform(), 1, 0.25f))
-      .AppendCallback([&] { Destroy(icon); })
-      .Append(Tween::LocalMoveX(icon->transform(), 5, 0.25f))
+      .AppendCallback([&] {
+        Destroy(icon);
+        killedByHand.Kill();
+      })
+      .Append(Tween::LocalMoveX(icon->transform(), 5, 0.25f).OnComplete(Note("dead target completed")))
       .Join(Tween::PunchScale(counter, Vector3(0.2f), 0.25f))
+      .Insert(0, killedByHand)
       .OnComplete([&] { done = true; });
-  Frames(6);
+  Frames(3);
+  // A tween made while the sequence still runs must not be taken for the stopped one.
+  Tween newcomer = Tween::LocalMoveX(other, -3, 10).SetEase(Ease::Linear);
+  Frames(3);
   EXPECT_TRUE(done);
+  EXPECT_TRUE(log.empty());
   EXPECT_EQ(counter->localScale(), Vector3(1));
+  EXPECT_LT(other->localPosition().y, 5);
+  EXPECT_FALSE(killedByHand.IsActive());
+  EXPECT_TRUE(newcomer.IsActive());
+  EXPECT_NEAR(other->localPosition().x, -3 * 0.375f / 10, 1e-5f);
 }
 
 TEST_F(Sequences, ItemsAreRefusedOnceASequencePlaysAndNestedTweensDoNotRunAlone) {
