@@ -7,6 +7,7 @@
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/TemplateBuilder.h"
 #include "tools/sim/GameHooks.h"
+#include "tools/sim/ProjectSettings.h"
 
 namespace sim {
 
@@ -16,6 +17,7 @@ engine::DataErrors ValidateGameData() {
   engine::DataErrors problems;
   engine::AssetDatabase& assets = engine::AssetDatabase::Default();
   engine::Runtime scratch;  // templates are built for real, into a world nobody steps
+  ApplyProjectSettings(problems);
 
   auto scene = engine::ReadJsonFile(assets.root() / "scenes/main.json", "scenes/main.json", problems);
   if (scene) engine::TemplateBuilder(assets, problems).BuildScene(*scene, "scenes/main.json");

@@ -14,6 +14,7 @@
 #include "engine/storage/SqliteKeyValueStore.h"
 #include "services/ActiveScene.h"
 #include "tools/sim/PlatformSetup.h"
+#include "tools/sim/ProjectSettings.h"
 #include "tools/sim/ScreenLocator.h"
 
 namespace sim {
@@ -70,6 +71,11 @@ bool GameSession::Start(std::string& error) {
   if (beforeScene) beforeScene();
 
   engine::DataErrors problems;
+  if (!ApplyProjectSettings(problems)) {
+    error = "the project settings could not be applied:";
+    for (const auto& p : problems) error += "\n  " + p.ToString();
+    return false;
+  }
   // Loaded as the active scene, so that the game can reload it.
   if (!QuorvaneSDKSlim::ActiveScene::Load(settings_.scene, problems)) {
     error = "the scene could not be loaded:";
