@@ -1,0 +1,8 @@
+# The level validator through the simulator: the shipped data passes, and a copy with one broken
+# reference fails with the precise line.
+add_test(NAME levels.ShippedDataPassesTheValidator
+         COMMAND ${CMAKE_CURRENT_LIST_DIR}/validate_shipped.sh $<TARGET_FILE:tiptoe-sim>)
+add_test(NAME levels.ABrokenReferenceFailsTheValidatorWithItsFileAndPointer
+         COMMAND ${CMAKE_CURRENT_LIST_DIR}/validate_broken_copy.sh $<TARGET_FILE:tiptoe-sim> ${CMAKE_SOURCE_DIR}/assets)
+set_tests_properties(levels.ShippedDataPassesTheValidator levels.ABrokenReferenceFailsTheValidatorWithItsFileAndPointer
+                     PROPERTIES TIMEOUT 120)
