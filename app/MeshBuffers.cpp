@@ -5,7 +5,7 @@
 namespace app {
 
 namespace {
-constexpr int kFloatsPerVertex = 9;  // position 3, uv 2, colour 4
+constexpr int kFloatsPerVertex = 12;  // position 3, uv 2, colour 4, normal 3
 
 bool SameOwner(const std::weak_ptr<const engine::Mesh>& a, const std::weak_ptr<const engine::Mesh>& b) {
   return !a.owner_before(b) && !b.owner_before(a);
@@ -19,7 +19,6 @@ MeshBuffers::~MeshBuffers() {
 void MeshBuffers::Free(Entry& entry) {
   glDeleteVertexArrays(1, &entry.gpu.vertexArray);
   glDeleteBuffers(1, &entry.gpu.vertexBuffer);
-  glDeleteBuffers(1, &entry.gpu.indexBuffer);
   entry.gpu = {};
 }
 
@@ -44,23 +43,33 @@ void MeshBuffers::Upload(const engine::Mesh& mesh, Entry& entry) {
   const auto& positions = mesh.vertices();
   const auto& uv = mesh.uv();
   const auto& colors = mesh.colors();
+  const auto& triangles = mesh.triangles();
   const bool hasUv = uv.size() == positions.size();
   const bool hasColors = colors.size() == positions.size();
-  scratch_.resize(positions.size() * kFloatsPerVertex);
+  scratch_.resize(triangles.size() * kFloatsPerVertex);
   float* out = scratch_.data();
-  for (size_t i = 0; i < positions.size(); ++i) {
-    const engine::Vector2 t = hasUv ? uv[i] : engine::Vector2(0, 0);
-    const engine::Color c = hasColors ? colors[i] : engine::Color(1, 1, 1, 1);
-    *out++ = positions[i].x; *out++ = positions[i].y; *out++ = positions[i].z;
-    *out++ = t.x; *out++ = t.y;
-    *out++ = c.x; *out++ = c.y; *out++ = c.z; *out++ = c.w;
+  for (size_t t = 0; t + 2 < triangles.size(); t += 3) {
+    const engine::Vector3& a = positions[size_t(triangles[t])];
+    const engine::Vector3& b = positions[size_t(triangles[t + 1])];
+    const engine::Vector3& c = positions[size_t(triangles[t + 2])];
+    engine::Vector3 normal = glm::cross(b - a, c - a);
+    const float length = glm::length(normal);
+    normal = length > 1e-12f ? normal / length : engine::Vector3(0, 1, 0);
+    for (size_t k = 0; k < 3; ++k) {
+      const size_t i = size_t(triangles[t + k]);
+      const engine::Vector2 tc = hasUv ? uv[i] : engine::Vector2(0, 0);
+      const engine::Color col = hasColors ? colors[i] : engine::Color(1, 1, 1, 1);
+      *out++ = positions[i].x; *out++ = positions[i].y; *out++ = positions[i].z;
+      *out++ = tc.x; *out++ = tc.y;
+      *out++ = col.x; *out++ = col.y; *out++ = col.z; *out++ = col.w;
+      *out++ = normal.x; *out++ = normal.y; *out++ = normal.z;
+    }
   }
 
   GpuMesh& gpu = entry.gpu;
   if (!gpu.vertexArray) {
     glGenVertexArrays(1, &gpu.vertexArray);
     glGenBuffers(1, &gpu.vertexBuffer);
-    glGenBuffers(1, &gpu.indexBuffer);
     glBindVertexArray(gpu.vertexArray);
     glBindBuffer(GL_ARRAY_BUFFER, gpu.vertexBuffer);
     const GLsizei stride = kFloatsPerVertex * sizeof(float);
@@ -70,15 +79,13 @@ void MeshBuffers::Upload(const engine::Mesh& mesh, Entry& entry) {
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(5 * sizeof(float)));
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indexBuffer);  // recorded in the vertex array
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(9 * sizeof(float)));
   } else {
     glBindVertexArray(gpu.vertexArray);
     glBindBuffer(GL_ARRAY_BUFFER, gpu.vertexBuffer);
   }
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(scratch_.size() * sizeof(float)), scratch_.data(), GL_DYNAMIC_DRAW);
-  const auto& triangles = mesh.triangles();
-  static_assert(sizeof(int) == sizeof(GLuint));
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(triangles.size() * sizeof(int)), triangles.data(), GL_DYNAMIC_DRAW);
   glBindVertexArray(0);
   gpu.indexCount = GLsizei(triangles.size());
   entry.version = mesh.Version();

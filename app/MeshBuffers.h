@@ -4,8 +4,10 @@
 // drawn for a while.
 //  - A mesh is known by its address plus, for shared-owned meshes, its owner: a new mesh that
 //    reuses a dead one's address is never drawn with the old data.
-//  - Vertex layout: position (location 0), texture coordinate (1), colour (2); missing texture
-//    coordinates read (0, 0) and missing colours white.
+//  - Every triangle gets three vertices of its own carrying its face normal, so lighting is flat
+//    per triangle whatever normals the mesh has (the low-poly look).
+//  - Vertex layout: position (location 0), texture coordinate (1), colour (2), face normal (3);
+//    missing texture coordinates read (0, 0) and missing colours white. Drawn with glDrawArrays.
 #include <epoxy/gl.h>
 
 #include <cstdint>
@@ -22,8 +24,8 @@ namespace app {
 struct GpuMesh {
   GLuint vertexArray = 0;
   GLuint vertexBuffer = 0;
-  GLuint indexBuffer = 0;
-  GLsizei indexCount = 0;
+  GLuint indexBuffer = 0;  // unused for meshes (drawn as plain triangle lists)
+  GLsizei indexCount = 0;  // vertices to draw for meshes, indices for the streamed quads
 };
 
 class MeshBuffers {
@@ -51,7 +53,7 @@ class MeshBuffers {
   static void Free(Entry& entry);
 
   std::unordered_map<const engine::Mesh*, Entry> entries_;
-  std::vector<float> scratch_;  // interleaved vertices, reused between uploads
+  std::vector<float> scratch_;  // interleaved triangle corners, reused between uploads
 };
 
 }  // namespace app

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <glm/gtc/matrix_inverse.hpp>
+
 #include "app/Shaders.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -86,8 +88,10 @@ SceneRenderer::~SceneRenderer() {
 bool SceneRenderer::Init(std::string& error) {
   if (!program_.Build(shaders::kSceneVertex, shaders::kSceneFragment, "scene program", error)) return false;
   const GlProgram& p = program_;
-  u_ = {p.Uniform("uModel"),          p.Uniform("uViewProjection"), p.Uniform("uUvTransform"),
-        p.Uniform("uColor"),          p.Uniform("uLit"),            p.Uniform("uTexture"),
+  u_ = {p.Uniform("uModel"),          p.Uniform("uNormalMatrix"),   p.Uniform("uViewProjection"),
+        p.Uniform("uUvTransform"),
+        p.Uniform("uColor"),          p.Uniform("uLit"),            p.Uniform("uTextured"),
+        p.Uniform("uTexture"),
         p.Uniform("uCameraPosition"), p.Uniform("uAmbient"),        p.Uniform("uLightCount"),
         p.Uniform("uLightPosition"),  p.Uniform("uLightDirection"), p.Uniform("uLightColor")};
 
@@ -245,6 +249,7 @@ void SceneRenderer::ApplyMaterial(const engine::Material* material, bool forceUn
   GLuint texture = 0;
   if (material && material->mainTexture()) texture = textures_.Get(*material->mainTexture(), frame_);
   glBindTexture(GL_TEXTURE_2D, texture ? texture : textures_.White());
+  glUniform1i(u_.textured, texture ? 1 : 0);
 }
 
 void SceneRenderer::DrawMesh(const engine::MeshRenderer& renderer) {
@@ -253,10 +258,13 @@ void SceneRenderer::DrawMesh(const engine::MeshRenderer& renderer) {
   if (!gpu) return;
   const engine::Matrix4& model = renderer.transform()->localToWorldMatrix();
   glUniformMatrix4fv(u_.model, 1, GL_FALSE, &model[0][0]);
+  // Normals follow the inverse transpose, so stretched boxes still light correctly.
+  const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(model));
+  glUniformMatrix3fv(u_.normalMatrix, 1, GL_FALSE, &normalMatrix[0][0]);
   glUniform4f(u_.uvTransform, kMeshUv.x, kMeshUv.y, kMeshUv.z, kMeshUv.w);
   ApplyMaterial(renderer.sharedMaterial(), false);
   glBindVertexArray(gpu->vertexArray);
-  glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
+  glDrawArrays(GL_TRIANGLES, 0, gpu->indexCount);
 }
 
 void SceneRenderer::DrawSprite(const engine::SpriteRenderer& renderer) {
@@ -275,6 +283,7 @@ void SceneRenderer::DrawSprite(const engine::SpriteRenderer& renderer) {
   const engine::Color tint = renderer.color() * (material ? material->color() : engine::Color(1, 1, 1, 1));
   glUniform4f(u_.color, tint.x, tint.y, tint.z, tint.w);
   glUniform1i(u_.lit, 0);
+  glUniform1i(u_.textured, 1);
   glBindTexture(GL_TEXTURE_2D, texture);
   glBindVertexArray(quad_.vertexArray);
   glDrawElements(GL_TRIANGLES, quad_.indexCount, GL_UNSIGNED_INT, nullptr);
@@ -319,6 +328,7 @@ void SceneRenderer::DrawParticles(const engine::ParticleSystem& effect) {
   const engine::Material* material = effect.material;
   ApplyMaterial(material, true);
   if (!material || !material->mainTexture()) glBindTexture(GL_TEXTURE_2D, particleTexture_);
+  glUniform1i(u_.textured, 1);
   glDrawElements(GL_TRIANGLES, GLsizei(particles.size() * 6), GL_UNSIGNED_INT, nullptr);
 }
 

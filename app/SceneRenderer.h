@@ -37,7 +37,7 @@ class SceneRenderer {
 
  private:
   struct Uniforms {
-    GLint model, viewProjection, uvTransform, color, lit, texture, cameraPosition, ambient;
+    GLint model, normalMatrix, viewProjection, uvTransform, color, lit, textured, texture, cameraPosition, ambient;
     GLint lightCount, lightPosition, lightDirection, lightColor;
   };
   enum class ItemKind : uint8_t { Mesh, Sprite, Particles };

@@ -117,6 +117,7 @@ void UiRenderer::Draw(int width, int height) {
   glUniform4f(uUvTransform_, 1, 1, 0, 0);
   glUniform4f(uColor_, 1, 1, 1, 1);
   glUniform1i(uLit_, 0);
+  glUniform1i(program_.Uniform("uTextured"), 1);
   glUniform1i(uTexture_, 0);
   glActiveTexture(GL_TEXTURE0);
 
