@@ -147,6 +147,19 @@ void OpenAlAudioBackend::SetPaused(bool paused) {
   }
 }
 
-void OpenAlAudioBackend::SetMasterVolume(float volume) { alListenerf(AL_GAIN, std::clamp(volume, 0.0f, 1.0f)); }
+std::optional<OpenAlAudioBackend::VoiceState> OpenAlAudioBackend::Inspect(engine::AudioVoiceId voice) const {
+  for (const Source& s : sources_) {
+    if (s.voice != voice || voice == 0) continue;
+    VoiceState v;
+    ALint looping = 0;
+    alGetSourcef(s.id, AL_GAIN, &v.gain);
+    alGetSourcef(s.id, AL_PITCH, &v.pitch);
+    alGetSourcei(s.id, AL_LOOPING, &looping);
+    alGetSourcei(s.id, AL_SOURCE_STATE, &v.state);
+    v.looping = looping == AL_TRUE;
+    return v;
+  }
+  return std::nullopt;
+}
 
 }  // namespace app

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -32,9 +33,16 @@ class OpenAlAudioBackend : public engine::AudioBackend {
 
   // Holds every voice where it is (the window is minimised or lost focus) and resumes them.
   void SetPaused(bool paused);
-  // Scales everything (the listener's gain).
-  void SetMasterVolume(float volume);
   int sourceCount() const { return int(sources_.size()); }
+
+  // What OpenAL holds for a voice (diagnostics and tests); empty when the voice has no source.
+  struct VoiceState {
+    float gain = 0;
+    float pitch = 0;
+    bool looping = false;
+    ALint state = 0;  // AL_PLAYING, AL_PAUSED, AL_INITIAL, AL_STOPPED
+  };
+  std::optional<VoiceState> Inspect(engine::AudioVoiceId voice) const;
 
  private:
   OpenAlAudioBackend(ALCdevice* device, ALCcontext* context) : device_(device), context_(context) {}
