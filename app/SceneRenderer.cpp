@@ -5,6 +5,7 @@
 
 #include <glm/gtc/matrix_inverse.hpp>
 
+#include "app/Frustum.h"
 #include "app/Shaders.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -158,7 +159,7 @@ void SceneRenderer::DrawCamera(engine::RenderWorld& world, engine::Camera& camer
   glUniform1i(u_.texture, 0);
   glActiveTexture(GL_TEXTURE0);
   UploadLights(world);
-  Collect(world, view);
+  Collect(world, view, Frustum(viewProjection));
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
@@ -208,14 +209,13 @@ void SceneRenderer::UploadLights(engine::RenderWorld& world) {
   glUniform4fv(u_.lightColor, count, &color[0][0]);
 }
 
-void SceneRenderer::Collect(engine::RenderWorld& world, const engine::Matrix4& view) {
+void SceneRenderer::Collect(engine::RenderWorld& world, const engine::Matrix4& view, const Frustum& frustum) {
   items_.clear();
   opaque_.clear();
   transparent_.clear();
   auto add = [&](ItemKind kind, const void* object, const engine::AxisAlignedBox& box, bool transparent, int order) {
+    if (!frustum.MayContain(box)) return;
     const float depth = ViewDepth(view, box.center());
-    // Wholly behind the camera: nothing to draw.
-    if (depth + glm::length(box.extents()) < 0) return;
     const uint32_t index = uint32_t(items_.size());
     items_.push_back({kind, object});
     (transparent ? transparent_ : opaque_).push_back({depth, order, index});

@@ -24,6 +24,8 @@ class SpriteRenderer;
 
 namespace app {
 
+class Frustum;
+
 class SceneRenderer {
  public:
   SceneRenderer() = default;
@@ -48,7 +50,7 @@ class SceneRenderer {
 
   void DrawCamera(engine::RenderWorld& world, engine::Camera& camera, int width, int height, bool first);
   void UploadLights(engine::RenderWorld& world);
-  void Collect(engine::RenderWorld& world, const engine::Matrix4& view);
+  void Collect(engine::RenderWorld& world, const engine::Matrix4& view, const Frustum& frustum);
   void DrawMesh(const engine::MeshRenderer& renderer);
   void DrawSprite(const engine::SpriteRenderer& renderer);
   void DrawParticles(const engine::ParticleSystem& effect);
