@@ -1,0 +1,109 @@
+// The camera: one move per frame to the module current at its end, closing in on a failure,
+// back to the module on a continue, back to the start on a level load, and only ever along z.
+#include "engine/render/Camera.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/tween/Ease.h"
+#include "player/CameraController.h"
+#include "player/PlayerAnimation.h"
+#include "tests/player/PlayerLevelWorld.h"
+
+using namespace testplayer;
+using engine::Vector3;
+
+namespace {
+json StraightModule(const std::string& name, const std::string& prefix) {
+  return Module(name, json::array({Variant({prefix + "1", prefix + "2"})}),
+                json::array({Node(prefix + "1", 6), Node(prefix + "2", 12)}));
+}
+
+class CameraOnLevel : public PlayerLevelWorld {
+ protected:
+  void Make() {
+    Play({AddModule(StraightModule("M0", "A")), AddModule(StraightModule("M1", "B"))});
+    engine::DataErrors errors;
+    const auto* t = engine::AssetDatabase::Default().Load<engine::Template>("templates/player/camera.json", errors);
+    ASSERT_TRUE(t && errors.empty());
+    camera = engine::InstantiateChecked(t, nullptr, errors)->transform();
+    start = camera->position();
+  }
+  // The nodes of module 0 reached one by one, until the level root hands out one of module 1.
+  void AdvanceLevelToSecondModule() {
+    LevelModifier* level = gameManager->LevelModifier();
+    for (int i = 0; i < 10 && level->CurrentModuleIndex() == 0; ++i) {
+      NodePosition* node = level->GetNextNode();
+      ASSERT_TRUE(node);
+      level->GetCurrentModule()->AddNode(node);
+    }
+    ASSERT_EQ(level->CurrentModuleIndex(), 1);
+  }
+  float CurrentModuleZ() const { return gameManager->LevelModifier()->GetCurrentModule()->transform()->position().z; }
+  void ExpectOnlyZChanged() const {
+    EXPECT_FLOAT_EQ(camera->position().x, start.x);
+    EXPECT_FLOAT_EQ(camera->position().y, start.y);
+  }
+  engine::Transform* camera = nullptr;
+  Vector3 start{0, 0, 0};
+};
+}  // namespace
+
+TEST_F(CameraOnLevel, SeveralTransitionsInOneFrameMakeOneMoveToTheModuleCurrentAtItsEnd) {
+  Make();
+  ModuleModifier* first = gameManager->LevelModifier()->GetCurrentModule();
+  gameManager->ModuleTransition(first);
+  gameManager->ModuleTransition(first);
+  AdvanceLevelToSecondModule();  // later in the same frame
+  gameManager->ModuleTransition(first);
+  const float target = CurrentModuleZ() - 21.0f;
+  Frame();
+  Seconds(1.1f);  // half of 2.2 s with the default out-quad ease: three quarters of the way
+  EXPECT_NEAR(camera->position().z, start.z + (target - start.z) * engine::EaseValue(engine::Ease::OutQuad, 0.5f), 0.2f);
+  ExpectOnlyZChanged();
+  Seconds(1.2f);
+  EXPECT_NEAR(camera->position().z, target, 1e-3f);
+  ExpectOnlyZChanged();
+}
+
+TEST_F(CameraOnLevel, AFailureClosesInOnThePlayerAndAContinueFramesTheRebuiltModuleWithinASecond) {
+  Make();
+  gameManager->GameStart();
+  player->transform()->SetPosition(Vector3(0, 0, 4));
+  gameManager->GameOver();
+  Seconds(0.6f);
+  EXPECT_NEAR(camera->position().z, 4.0f - 12.5f, 1e-3f);
+  ExpectOnlyZChanged();
+
+  gameManager->LevelModifier()->LevelContinue();
+  Seconds(1.05f);
+  EXPECT_NEAR(camera->position().z, CurrentModuleZ() - 21.0f, 1e-3f);
+  ExpectOnlyZChanged();
+}
+
+TEST_F(CameraOnLevel, LoadingALevelPutsTheCameraBackAtOnceCancellingAMoveInProgress) {
+  Make();
+  AdvanceLevelToSecondModule();
+  gameManager->ModuleTransition(gameManager->LevelModifier()->GetCurrentModule());
+  Seconds(0.5f);
+  ASSERT_GT(camera->position().z, start.z + 1.0f);
+  gameManager->ReloadLevel();
+  Frame();
+  EXPECT_EQ(camera->position(), start);
+  Seconds(1.0f);
+  EXPECT_EQ(camera->position(), start);
+}
+
+TEST_F(CameraOnLevel, TheCharacterSmilesWithThumbsUpOnceTheLevelIsCompleteAndLooksNormalAgainOnTheNext) {
+  Make();
+  auto* look = player->GetComponent<PlayerAnimation>();
+  ASSERT_TRUE(look);
+  gameManager->GameStart();
+  gameManager->LevelComplete();
+  EXPECT_EQ(look->m_MeshRendere->sharedMaterial(), look->m_SmilingMaterial);
+  EXPECT_EQ(look->m_LeftHand->sharedMesh(), look->m_ThumbupLeftMesh);
+  EXPECT_EQ(look->m_RightHand->sharedMesh(), look->m_ThumbupRightMesh);
+  gameManager->ReloadLevel();
+  Frame();
+  EXPECT_EQ(look->m_MeshRendere->sharedMaterial(), look->m_DefaultMaterial);
+  EXPECT_EQ(look->m_LeftHand->sharedMesh(), look->m_DefaultLeftMesh);
+  EXPECT_EQ(look->m_RightHand->sharedMesh(), look->m_DefaultRightMesh);
+}
