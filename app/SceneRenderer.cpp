@@ -24,6 +24,7 @@ namespace {
 constexpr int kMaxLights = 8;
 constexpr float kAmbient = 0.45f;         // share of a lit surface's colour seen without any light
 constexpr uint64_t kKeepUnusedFrames = 300;  // GPU copies of things not drawn this long are freed
+const engine::Vector3 kDefaultSunEuler{50, 30, 0};
 constexpr GLsizei kVertexStride = 9 * sizeof(float);
 
 // Mesh texture coordinates count from the bottom; textures are uploaded top row first.
@@ -202,8 +203,16 @@ void SceneRenderer::UploadLights(engine::RenderWorld& world) {
     color[count] = {engine::Vector3(light->color) * strength, std::max(light->range, 0.0f)};
     ++count;
   }
+  if (count == 0) {
+    // A scene without lights still shows its shapes: a default sun from above, behind the camera's
+    // usual side, as most levels are viewed.
+    const engine::Vector3 down = glm::normalize(engine::EulerToQuaternion(kDefaultSunEuler) * engine::Vec3::forward);
+    position[0] = {0, 0, 0, float(int(engine::LightType::Directional))};
+    direction[0] = {down, 1.0f};
+    color[0] = {engine::Vector3(1.0f - kAmbient), 0.0f};
+    count = 1;
+  }
   glUniform1i(u_.lightCount, count);
-  if (count == 0) return;
   glUniform4fv(u_.lightPosition, count, &position[0][0]);
   glUniform4fv(u_.lightDirection, count, &direction[0][0]);
   glUniform4fv(u_.lightColor, count, &color[0][0]);

@@ -1,7 +1,8 @@
 #pragma once
 // Draws what the RenderWorld lists, camera by camera in depth order: opaque meshes nearest first,
 // then transparent meshes, sprites and particles back to front. The first camera clears to its
-// background colour; later ones draw over it with a fresh depth buffer.
+// background colour; later ones draw over it with a fresh depth buffer. Up to 8 lights shade lit
+// surfaces; a scene without any light gets a default sun, so it never shows as flat and dark.
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -3,8 +3,9 @@
 // Header-only so that the checker program and its tests share one copy.
 //  - Lit surfaces come out as their colour times a brightness, so a colour counts as present
 //    where a pixel has its proportions (chromaticity) at a plausible brightness.
-//  - A frame is blank when one colour covers nearly all of it or it holds only a handful of colours
-//    (a cleared screen, a frame that drew nothing).
+//  - A frame is blank when one colour covers nearly all of it or it holds hardly more than one
+//    (a cleared screen, a frame that drew nothing). Flat-shaded scenes have few colours, each
+//    face one, so a handful of them is a real picture.
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -71,7 +72,7 @@ inline ColourSpread SpreadOf(const Image& image) {
 
 inline bool LooksBlank(const Image& image) {
   const ColourSpread s = SpreadOf(image);
-  return s.dominantShare > 0.9 || s.distinctColours < 16;
+  return s.dominantShare > 0.9 || s.distinctColours < 4;
 }
 
 // "0.42,0.68,0.47" (0..1 each) or "#6BAD78"; false for anything else.

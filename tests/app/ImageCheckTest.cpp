@@ -48,6 +48,20 @@ TEST(ScreenshotCheck, AClearedScreenIsBlankEvenInTheGroundColour) {
   EXPECT_EQ(imagecheck::ShareOfColour(black, {0.42f, 0.68f, 0.47f}), 0.0);
 }
 
+TEST(ScreenshotCheck, AFlatShadedSceneOfAFewColoursIsAPicture) {
+  // Sky, two walls, ground and a crate, each one flat colour.
+  Image image{50, 100, {}};
+  for (int y = 0; y < 100; ++y)
+    for (int x = 0; x < 50; ++x) {
+      const uint8_t sky[3] = {30, 36, 51}, wall[3] = {70, 55, 90}, shade[3] = {50, 40, 66}, ground[3] = {190, 165, 134},
+                    crate[3] = {170, 100, 70};
+      const uint8_t* c = y < 10 ? sky : x < 5 ? wall : x >= 45 ? shade : (x > 20 && x < 28 && y > 40 && y < 50) ? crate : ground;
+      image.rgb.insert(image.rgb.end(), c, c + 3);
+    }
+  EXPECT_FALSE(imagecheck::LooksBlank(image));
+  EXPECT_GT(imagecheck::ShareOfColour(image, {0.86f, 0.74f, 0.6f}), 0.5);
+}
+
 TEST(ScreenshotCheck, ColoursAreReadAsFractionsOrHex) {
   Rgb c;
   ASSERT_TRUE(imagecheck::ParseColour("0.42,0.68,0.47", c));

@@ -1,5 +1,11 @@
 # Runs tiptoe once under xvfb-run from a fresh data folder, then checks the picture it saved.
-# Variables: XVFB_RUN, TIPTOE, CHECK, DATA_DIR, SHOT, SIZE, AT, GROUND_COLOUR, EXTRA_ARGS.
+# Variables: XVFB_RUN, TIPTOE, CHECK, DATA_DIR, SHOT, SIZE, AT, EXTRA_ARGS, and GROUND_COLOUR
+# ("r,g,b", or "level1" for level 1's ground as the data in ASSETS says).
+if(GROUND_COLOUR STREQUAL "level1")
+  include(${CMAKE_CURRENT_LIST_DIR}/Level1Ground.cmake)
+  tiptoe_level1_ground(${ASSETS} GROUND_COLOUR)
+  message(STATUS "level 1's ground: ${GROUND_COLOUR}")
+endif()
 file(REMOVE_RECURSE ${DATA_DIR})
 file(REMOVE ${SHOT})
 get_filename_component(shot_folder ${SHOT} DIRECTORY)

@@ -22,6 +22,7 @@ if(TARGET tiptoe)
           -DSIZE=540x960
           -DAT=2
           -DGROUND_COLOUR=${TIPTOE_LEVEL1_GROUND}
+          -DASSETS=${CMAKE_SOURCE_DIR}/assets
           -DEXTRA_ARGS=${TIPTOE_SCREENSHOT_ARGS}
           -P ${CMAKE_CURRENT_LIST_DIR}/RunScreenshot.cmake)
     set_tests_properties(app.Screenshot.Level1AfterTwoSecondsShowsTheGround PROPERTIES
