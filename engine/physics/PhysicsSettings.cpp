@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsSettings.h"
 
 #include "engine/core/Layers.h"
+#include "engine/data/AssetDatabase.h"
 #include "engine/data/Reflection.h"
 #include "engine/physics/Physics.h"
 
@@ -41,6 +42,13 @@ void PhysicsSettings::Apply(const std::string& file, DataErrors& errors) const {
   else Physics::SetDefaultSolverIterations(defaultSolverIterations);
   Physics::SetGravity(gravity);
   Physics::SetQueriesHitTriggers(queriesHitTriggers);
+}
+
+bool PhysicsSettings::ApplyProjectSettings(DataErrors& errors) {
+  const size_t before = errors.size();
+  if (const auto* settings = AssetDatabase::Default().Load<PhysicsSettings>(kProjectFile, errors))
+    settings->Apply(kProjectFile, errors);
+  return errors.size() == before;
 }
 
 TIPTOE_STRUCT(PhysicsLayer) {

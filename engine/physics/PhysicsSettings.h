@@ -31,6 +31,12 @@ struct PhysicsSettings {
   // index outside 0..31 or a built-in layer renamed, an unknown name in a pair, a pair that is not
   // two names) are reported with `file` and the JSON pointer; everything else is still applied.
   void Apply(const std::string& file, DataErrors& errors) const;
+
+  // The project's settings file under the assets folder, applied before any scene or template.
+  static constexpr const char* kProjectFile = "config/physics_settings.json";
+  // Loads kProjectFile from the default asset database and applies it; false with the problems
+  // when the file is missing or broken. Needs a current Runtime.
+  static bool ApplyProjectSettings(DataErrors& errors);
 };
 
 }  // namespace engine

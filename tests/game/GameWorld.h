@@ -14,6 +14,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
+#include "engine/physics/PhysicsSettings.h"
 #include "engine/data/Template.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Clock.h"
@@ -94,6 +95,8 @@ class GameWorld : public ::testing::Test {
     levelTemplate.path = "templates/levels/test_level.json";
     levelTemplate.root = {{"name", "Level"}, {"components", nlohmann::json::array({{{"type", "LevelModifier"}}})}};
     config.GameCalibration.ColorThemes.resize(4);  // a level root themes itself
+    engine::DataErrors problems;
+    ASSERT_TRUE(engine::PhysicsSettings::ApplyProjectSettings(problems)) << problems[0].ToString();
   }
   void TearDown() override {
     runtime.DestroyAllImmediate();

@@ -7,7 +7,7 @@
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/TemplateBuilder.h"
 #include "tools/sim/GameHooks.h"
-#include "tools/sim/ProjectSettings.h"
+#include "engine/physics/PhysicsSettings.h"
 
 namespace sim {
 
@@ -17,7 +17,7 @@ engine::DataErrors ValidateGameData() {
   engine::DataErrors problems;
   engine::AssetDatabase& assets = engine::AssetDatabase::Default();
   engine::Runtime scratch;  // templates are built for real, into a world nobody steps
-  ApplyProjectSettings(problems);
+  engine::PhysicsSettings::ApplyProjectSettings(problems);
 
   auto scene = engine::ReadJsonFile(assets.root() / "scenes/main.json", "scenes/main.json", problems);
   if (scene) engine::TemplateBuilder(assets, problems).BuildScene(*scene, "scenes/main.json");

@@ -14,7 +14,7 @@
 #include "engine/storage/SqliteKeyValueStore.h"
 #include "services/ActiveScene.h"
 #include "tools/sim/PlatformSetup.h"
-#include "tools/sim/ProjectSettings.h"
+#include "engine/physics/PhysicsSettings.h"
 #include "tools/sim/ScreenLocator.h"
 
 namespace sim {
@@ -71,7 +71,7 @@ bool GameSession::Start(std::string& error) {
   if (beforeScene) beforeScene();
 
   engine::DataErrors problems;
-  if (!ApplyProjectSettings(problems)) {
+  if (!engine::PhysicsSettings::ApplyProjectSettings(problems)) {
     error = "the project settings could not be applied:";
     for (const auto& p : problems) error += "\n  " + p.ToString();
     return false;
