@@ -181,6 +181,7 @@ int App::Run() {
     const bool timed = last != 0;  // the first frame after a start or a pause has no real length
     const float dt = timed ? float(double(now - last) / ticksPerSecond) : kFirstFrameSeconds;
     last = now;
+    SceneRenderer::FitCameras(engine::RenderWorld::Current(), window_.drawableWidth(), window_.drawableHeight());
     host_->Step(dt);
     renderer_->Draw(engine::RenderWorld::Current(), window_.drawableWidth(), window_.drawableHeight());
     ui_->Draw(window_.drawableWidth(), window_.drawableHeight());

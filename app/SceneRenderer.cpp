@@ -114,6 +114,12 @@ bool SceneRenderer::Init(std::string& error) {
   return true;
 }
 
+void SceneRenderer::FitCameras(engine::RenderWorld& world, int width, int height) {
+  for (const auto& ref : world.cameras())
+    if (engine::Camera* c = ref.Get(); c && (c->pixelWidth() != width || c->pixelHeight() != height))
+      c->SetPixelSize(width, height);
+}
+
 void SceneRenderer::Draw(engine::RenderWorld& world, int width, int height) {
   ++frame_;
   glViewport(0, 0, width, height);

@@ -35,6 +35,9 @@ class SceneRenderer {
   SceneRenderer& operator=(const SceneRenderer&) = delete;
 
   bool Init(std::string& error);
+  // Tells every camera the screen's pixel size, so the game's screen-point conversions match the
+  // window before anything is drawn (the app calls it before each frame).
+  static void FitCameras(engine::RenderWorld& world, int width, int height);
   // Draws one frame into the current framebuffer of `width` x `height` pixels.
   void Draw(engine::RenderWorld& world, int width, int height);
 
