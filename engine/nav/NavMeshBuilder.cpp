@@ -44,9 +44,10 @@ std::string Fail(BuildContext& ctx, const char* step) {
   return std::string(step) + (ctx.errors.empty() ? "" : ": " + ctx.errors);
 }
 
-// Fills every column whose centre lies inside the box with one solid, unwalkable span from the
-// box's bottom to its top there (an exact vertical slab test against the oriented box).
-void FillBox(rcContext& ctx, rcHeightfield& hf, const NavMeshBuildInput::Box& box, int flagMergeThreshold) {
+// Fills every column whose centre lies inside the box with one solid span from the box's bottom to
+// its top there (an exact vertical slab test against the oriented box).
+void FillBox(rcContext& ctx, rcHeightfield& hf, const NavMeshBuildInput::Box& box, unsigned char area,
+             int flagMergeThreshold) {
   Vector3 extent;
   for (int j = 0; j < 3; ++j)
     extent[j] = std::fabs(box.axis[0][j]) * box.halfExtents.x + std::fabs(box.axis[1][j]) * box.halfExtents.y +
@@ -83,41 +84,32 @@ void FillBox(rcContext& ctx, rcHeightfield& hf, const NavMeshBuildInput::Box& bo
       if (ymax < 0 || ymin > top) continue;
       const int smin = std::clamp(int(std::floor(ymin / ch)), 0, RC_SPAN_MAX_HEIGHT);
       const int smax = std::clamp(int(std::ceil(std::min(ymax, top) / ch)), smin + 1, RC_SPAN_MAX_HEIGHT);
-      rcAddSpan(&ctx, hf, x, z, (unsigned short)smin, (unsigned short)smax, RC_NULL_AREA, flagMergeThreshold);
+      rcAddSpan(&ctx, hf, x, z, (unsigned short)smin, (unsigned short)smax, area, flagMergeThreshold);
     }
+}
+
+bool WalkableTop(const NavMeshBuildInput::Box& box, float maxSlopeDegrees) {
+  float up = 0;
+  for (const Vector3& a : box.axis) up = std::max(up, std::fabs(a.y));
+  return up >= std::cos(glm::radians(maxSlopeDegrees));
+}
+
+void Grow(float* bmin, float* bmax, const NavMeshBuildInput::Box& box) {
+  for (int j = 0; j < 3; ++j) {
+    const float e = std::fabs(box.axis[0][j]) * box.halfExtents.x + std::fabs(box.axis[1][j]) * box.halfExtents.y +
+                    std::fabs(box.axis[2][j]) * box.halfExtents.z;
+    bmin[j] = std::min(bmin[j], box.center[j] - e);
+    bmax[j] = std::max(bmax[j], box.center[j] + e);
+  }
 }
 
 }  // namespace
-
-void NavMeshBuildInput::AddTriangleBox(const Box& box) {
-  const int base = int(vertices.size());
-  for (int i = 0; i < 8; ++i) {
-    const float sx = (i & 1) ? 1.f : -1.f, sy = (i & 2) ? 1.f : -1.f, sz = (i & 4) ? 1.f : -1.f;
-    vertices.push_back(box.center + box.axis[0] * (sx * box.halfExtents.x) + box.axis[1] * (sy * box.halfExtents.y) +
-                       box.axis[2] * (sz * box.halfExtents.z));
-  }
-  // Each face as two triangles, turned so that their normals point out of the box.
-  static const int faces[6][4] = {{0, 2, 6, 4}, {1, 5, 7, 3}, {0, 4, 5, 1}, {2, 3, 7, 6}, {0, 1, 3, 2}, {4, 6, 7, 5}};
-  for (const auto& f : faces) {
-    const int quad[2][3] = {{f[0], f[1], f[2]}, {f[0], f[2], f[3]}};
-    for (const auto& t : quad) {
-      const Vector3& a = vertices[size_t(base + t[0])];
-      const Vector3& b = vertices[size_t(base + t[1])];
-      const Vector3& c = vertices[size_t(base + t[2])];
-      const Vector3 n = glm::cross(b - a, c - a);
-      const bool outward = glm::dot(n, (a + b + c) / 3.0f - box.center) >= 0;
-      triangles.push_back(base + t[0]);
-      triangles.push_back(base + (outward ? t[1] : t[2]));
-      triangles.push_back(base + (outward ? t[2] : t[1]));
-    }
-  }
-}
 
 std::unique_ptr<NavMeshData> NavMeshBuilder::Build(const NavMeshBuildInput& input, const NavMeshBuildSettings& s,
                                                    std::string& error) {
   const int vertexCount = int(input.vertices.size());
   const int triangleCount = int(input.triangles.size() / 3);
-  if (vertexCount == 0 || triangleCount == 0) {
+  if (input.floors.empty() && triangleCount == 0) {
     error = "no walkable geometry";
     return nullptr;
   }
@@ -126,7 +118,7 @@ std::unique_ptr<NavMeshData> NavMeshBuilder::Build(const NavMeshBuildInput& inpu
     return nullptr;
   }
   BuildContext ctx;
-  const float* verts = &input.vertices[0].x;
+  const float* verts = vertexCount > 0 ? &input.vertices[0].x : nullptr;
 
   rcConfig cfg{};
   cfg.cs = s.cellSize;
@@ -142,7 +134,13 @@ std::unique_ptr<NavMeshData> NavMeshBuilder::Build(const NavMeshBuildInput& inpu
   cfg.maxVertsPerPoly = 6;
   cfg.detailSampleDist = cfg.cs * std::max(s.detailSampleDistance, 1.0f);
   cfg.detailSampleMaxError = cfg.ch;
-  rcCalcBounds(verts, vertexCount, cfg.bmin, cfg.bmax);
+  // The level's extent is its walkable geometry's: obstacles elsewhere do not matter.
+  for (int j = 0; j < 3; ++j) {
+    cfg.bmin[j] = INFINITY;
+    cfg.bmax[j] = -INFINITY;
+  }
+  if (vertexCount > 0) rcCalcBounds(verts, vertexCount, cfg.bmin, cfg.bmax);
+  for (const auto& box : input.floors) Grow(cfg.bmin, cfg.bmax, box);
   // Room above the floor for the agent, so that obstacles over it count.
   cfg.bmax[1] += s.agentHeight + s.agentMaxClimb + cfg.ch;
   cfg.bmin[1] -= cfg.ch;
@@ -157,15 +155,19 @@ std::unique_ptr<NavMeshData> NavMeshBuilder::Build(const NavMeshBuildInput& inpu
     error = Fail(ctx, "heightfield");
     return nullptr;
   }
-  std::vector<unsigned char> areas(size_t(triangleCount), RC_NULL_AREA);
-  rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts, vertexCount, input.triangles.data(), triangleCount,
-                          areas.data());
-  if (!rcRasterizeTriangles(&ctx, verts, vertexCount, input.triangles.data(), areas.data(), triangleCount, *solid,
-                            cfg.walkableClimb)) {
-    error = Fail(ctx, "rasterising");
-    return nullptr;
+  if (triangleCount > 0) {
+    std::vector<unsigned char> areas(size_t(triangleCount), RC_NULL_AREA);
+    rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts, vertexCount, input.triangles.data(), triangleCount,
+                            areas.data());
+    if (!rcRasterizeTriangles(&ctx, verts, vertexCount, input.triangles.data(), areas.data(), triangleCount, *solid,
+                              cfg.walkableClimb)) {
+      error = Fail(ctx, "rasterising");
+      return nullptr;
+    }
   }
-  for (const auto& box : input.obstacles) FillBox(ctx, *solid, box, cfg.walkableClimb);
+  for (const auto& box : input.floors)
+    FillBox(ctx, *solid, box, WalkableTop(box, s.agentMaxSlope) ? RC_WALKABLE_AREA : RC_NULL_AREA, cfg.walkableClimb);
+  for (const auto& box : input.obstacles) FillBox(ctx, *solid, box, RC_NULL_AREA, cfg.walkableClimb);
   rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
   rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
   rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);

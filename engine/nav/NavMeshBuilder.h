@@ -1,8 +1,9 @@
 #pragma once
-// Builds a navigation mesh with Recast from walkable triangles and solid obstacle boxes.
-//  - Walkable triangles whose slope is within the agent's limit are floor; steeper ones are not.
-//  - Obstacles are filled as solid boxes (not just their surfaces), so the floor under a wall or a
-//    crate is covered; boxes no higher than the agent's climb become steps it can walk onto.
+// Builds a navigation mesh with Recast from floor boxes, walkable triangles and obstacle boxes.
+//  - Floors and walkable triangles whose slope is within the agent's limit can be walked on.
+//  - Boxes are filled as solid columns, not just their surfaces: one span per cell column keeps the
+//    build fast, and the floor under a wall or a crate is covered by it. Boxes no higher than the
+//    agent's climb become steps it can walk onto.
 //  - Erosion by the agent radius keeps the mesh that far from walls, edges and obstacles.
 #include <memory>
 #include <string>
@@ -31,16 +32,17 @@ struct NavMeshBuildSettings {
 };
 
 struct NavMeshBuildInput {
-  std::vector<Vector3> vertices;  // walkable geometry, world space
-  std::vector<int> triangles;     // three indices per triangle; front (clockwise) faces up
   struct Box {
     Vector3 center;
     Vector3 axis[3];  // unit world directions of the box's local axes
     Vector3 halfExtents;
   };
+  // Solid floors: walkable on top when their most upward face is within the slope limit.
+  std::vector<Box> floors;
+  // Walkable surfaces given as triangles (meshes), world space; front (clockwise) faces up.
+  std::vector<Vector3> vertices;
+  std::vector<int> triangles;  // three indices per triangle
   std::vector<Box> obstacles;
-
-  void AddTriangleBox(const Box& box);  // a box's 12 triangles as walkable geometry
 };
 
 class NavMeshBuilder {

@@ -113,7 +113,7 @@ bool NavMeshSurface::BuildNavMesh() {
       NavMeshBuildInput::Box box;
       if (!ColliderBox(*c, box)) continue;
       if (obstacle) input.obstacles.push_back(box);
-      else input.AddTriangleBox(box);
+      else input.floors.push_back(box);
     }
   } else {
     std::vector<MeshFilter*> filters = collectObjects == CollectObjects::Children

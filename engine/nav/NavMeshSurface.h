@@ -5,10 +5,10 @@
 // What goes in: objects on `walkableLayers` are floor, objects on `obstacleLayers` are cut out
 // (a layer in both masks counts as an obstacle). With useGeometry = PhysicsColliders the shapes
 // are the enabled, solid colliders (triggers are left out); with RenderMeshes they are the meshes
-// of MeshFilters. Floors are taken as their surfaces (box colliders as their six faces, spheres and
-// capsules as their bounding boxes, meshes as their triangles); obstacles are taken as solid boxes
-// (colliders by their shape's bounds, meshes by their local bounds), so nothing walkable is left
-// inside them. collectObjects = Children limits all this to this object's children.
+// of MeshFilters. Floor colliders and all obstacles count as solid boxes (boxes exactly, spheres
+// and capsules by their bounds, obstacle meshes by their local bounds), so nothing walkable is left
+// inside them; floor meshes are taken as their triangles. collectObjects = Children limits all
+// this to this object's children.
 // The agent settings decide how far the mesh keeps from walls (agentRadius), where it fits
 // (agentHeight), what it steps onto (agentMaxClimb) and which slopes it climbs (agentMaxSlope).
 #include <memory>

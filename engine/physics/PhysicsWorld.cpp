@@ -22,11 +22,15 @@ namespace {
 
 PhysicsWorld* g_current = nullptr;
 
-// Grows with every transform change anywhere, when engine/core offers such a counter; 0 when it
-// does not, and then every query re-checks each collider's transform stamp.
+// A counter that grows with every transform change anywhere, when engine/core offers one; without
+// it every query re-checks each collider's transform stamp.
+template <class T = Transform>
+constexpr bool HasGlobalTransformStamp() {
+  return requires { T::GlobalChangeStamp(); };
+}
 template <class T = Transform>
 uint64_t GlobalTransformStamp() {
-  if constexpr (requires { T::GlobalChangeStamp(); }) return T::GlobalChangeStamp();
+  if constexpr (HasGlobalTransformStamp<T>()) return T::GlobalChangeStamp();
   else return 0;
 }
 
@@ -337,10 +341,10 @@ void PhysicsWorld::Attach(int colliderIndex, int bodyIndex) {
   queriesDirty_ = true;
 }
 
-bool PhysicsWorld::IsLive(const Collider& collider) const {
+bool PhysicsWorld::IsLive(const Collider& collider, uint64_t registration) const {
   const int i = collider.worldEntry_;
   return i >= 0 && size_t(i) < colliders_.size() && colliders_[size_t(i)].live &&
-         colliders_[size_t(i)].collider == &collider;
+         colliders_[size_t(i)].collider == &collider && colliders_[size_t(i)].order == registration;
 }
 
 // ---- transforms in ----
@@ -417,6 +421,13 @@ void PhysicsWorld::SyncQueries() {
     }
     RefreshShape(int(i));
   }
+}
+
+void PhysicsWorld::SyncQueriesIfNeeded() {
+  if (!queriesDirty_ && HasGlobalTransformStamp() && GlobalTransformStamp() == syncedTransformStamp_) return;
+  SyncQueries();
+  syncedTransformStamp_ = GlobalTransformStamp();
+  queriesDirty_ = false;
 }
 
 void PhysicsWorld::SyncTransforms() {
@@ -667,7 +678,7 @@ void PhysicsWorld::FixedStep(float fixedDeltaTime) {
   syncedTransformStamp_ = GlobalTransformStamp();
   queriesDirty_ = false;
   FindTriggerPairs();
-  triggers_.Dispatch([this](const Collider& c) { return IsLive(c); });
+  triggers_.Dispatch([this](const Collider& c, uint64_t registration) { return IsLive(c, registration); });
 }
 
 void PhysicsWorld::WriteBack(int bodyIndex) {
@@ -744,7 +755,7 @@ void PhysicsWorld::FindTriggerPairs() {
       Collider* cb = b.collider.Get();
       if (!cb || !Layers::GetCollision(layerA, cb->gameObject()->layer())) continue;
       if (!ShapesOverlap(shapes_[i], shapes_[size_t(j)])) continue;
-      triggers_.Add(*ca, *cb);
+      triggers_.Add(*ca, a.order, *cb, b.order);
     }
   }
 }
@@ -756,12 +767,7 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, floa
   const float length = std::sqrt(glm::dot(direction, direction));
   if (!(length > 1e-12f) || !(maxDistance >= 0)) return false;
   const Vector3 dir = direction / length;
-  const uint64_t stamp = GlobalTransformStamp();
-  if (queriesDirty_ || stamp == 0 || stamp != syncedTransformStamp_) {
-    SyncQueries();
-    syncedTransformStamp_ = GlobalTransformStamp();
-    queriesDirty_ = false;
-  }
+  SyncQueriesIfNeeded();
   int bestIndex = -1;
   float bestDistance = maxDistance;
   Vector3 bestNormal(0);
@@ -791,12 +797,7 @@ void PhysicsWorld::OverlapSphere(const Vector3& centre, float radius, uint32_t l
                                  std::vector<Collider*>& out) {
   out.clear();
   if (!(radius >= 0)) return;
-  const uint64_t stamp = GlobalTransformStamp();
-  if (queriesDirty_ || stamp == 0 || stamp != syncedTransformStamp_) {
-    SyncQueries();
-    syncedTransformStamp_ = GlobalTransformStamp();
-    queriesDirty_ = false;
-  }
+  SyncQueriesIfNeeded();
   candidates_.clear();
   tree_.QueryBox(centre - Vector3(radius), centre + Vector3(radius), [this](int id) { candidates_.push_back(id); });
   std::sort(candidates_.begin(), candidates_.end(), [this](int a, int b) {

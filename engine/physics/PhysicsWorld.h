@@ -90,6 +90,7 @@ class PhysicsWorld final : public EngineModule {
 
   // Transforms in: the query side (tree and shapes), then the Bullet side.
   void SyncQueries();
+  void SyncQueriesIfNeeded();
   void SyncSimulation(float dt, bool stepping);
   bool RefreshShape(int index);
   void PlaceStaticObject(int index);
@@ -101,7 +102,7 @@ class PhysicsWorld final : public EngineModule {
   void TeleportBody(int bodyIndex, bool keepVelocity);
   void WriteBack(int bodyIndex);
   void FindTriggerPairs();
-  bool IsLive(const Collider& collider) const;
+  bool IsLive(const Collider& collider, uint64_t registration) const;
 
   std::unique_ptr<btCollisionConfiguration> configuration_;
   std::unique_ptr<btCollisionDispatcher> dispatcher_;

@@ -12,8 +12,8 @@ void TriggerTracker::BeginStep() {
   current_.clear();
 }
 
-void TriggerTracker::Add(Collider& a, Collider& b) {
-  Pair p{Ref<Collider>(&a), Ref<Collider>(&b), Ref<Collider>(&a).Key(), Ref<Collider>(&b).Key()};
+void TriggerTracker::Add(Collider& a, uint64_t registrationA, Collider& b, uint64_t registrationB) {
+  Pair p{Ref<Collider>(&a), Ref<Collider>(&b), registrationA, registrationB};
   if (p.kb < p.ka) {
     std::swap(p.a, p.b);
     std::swap(p.ka, p.kb);
@@ -26,7 +26,7 @@ void TriggerTracker::Clear() {
   current_.clear();
 }
 
-void TriggerTracker::Dispatch(const std::function<bool(const Collider&)>& isLive) {
+void TriggerTracker::Dispatch(const std::function<bool(const Collider&, uint64_t)>& isLive) {
   std::sort(current_.begin(), current_.end());
   // Exits: pairs of the last step missing now, between colliders that are both still on.
   exits_.clear();
@@ -36,7 +36,7 @@ void TriggerTracker::Dispatch(const std::function<bool(const Collider&)>& isLive
     if (j < current_.size() && current_[j].SameAs(old)) continue;
     Collider* a = old.a.Get();
     Collider* b = old.b.Get();
-    if (a && b && isLive(*a) && isLive(*b)) exits_.push_back(old);
+    if (a && b && isLive(*a, old.ka) && isLive(*b, old.kb)) exits_.push_back(old);
   }
   for (const Pair& p : exits_) Deliver(p, Phase::Exit);
   // Enters and stays. The callbacks may change the world but not these lists.

@@ -1,7 +1,8 @@
 #pragma once
 // Turns each fixed step's set of overlapping trigger pairs into OnTriggerEnter / Stay / Exit calls
-// by comparing it with the previous step's set. Pairs are held by Ref, so a collider destroyed in
-// between is simply gone from both sets.
+// by comparing it with the previous step's set. Each side is known by its collider and by the
+// number of its registration, so a collider switched off and on again starts afresh, and one
+// destroyed in between is simply gone.
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -15,12 +16,13 @@ class TriggerTracker {
  public:
   // Starts collecting the overlaps of a new step.
   void BeginStep();
-  // An overlap found this step (each pair once, in either order).
-  void Add(Collider& a, Collider& b);
+  // An overlap found this step (each pair once, in either order), with each collider's
+  // registration number.
+  void Add(Collider& a, uint64_t registrationA, Collider& b, uint64_t registrationB);
   // Calls the behaviours: first the exits of pairs that parted while both colliders are still
-  // switched on (`isLive`), then enters and stays in a fixed order. Pairs that ended because a
-  // side was switched off are dropped without a call.
-  void Dispatch(const std::function<bool(const Collider&)>& isLive);
+  // registered as they were (`isLive`), then enters and stays in the order of registration. Pairs
+  // that ended because a side was switched off are dropped without a call.
+  void Dispatch(const std::function<bool(const Collider&, uint64_t registration)>& isLive);
   size_t PairCount() const { return current_.size(); }
   void Clear();
 

@@ -148,7 +148,40 @@ TEST_F(Triggers, TwoTriggersOnBodiesReportTheirPairOnce) {
   GameObject* b = Sphere("B", Vector3(0, 0, 1.5f), 1.0f, 0, true);
   Listen(b);
   Step();
+  std::sort(log.begin(), log.end());
   EXPECT_EQ(log, (std::vector<std::string>{"Enter A <- B", "Enter B <- A"}));
+}
+
+// On entering, switches the other side off and puts a new volume where it stands.
+struct Meddler : Behaviour {
+  std::vector<std::string>* log = nullptr;
+  void OnTriggerEnter(Collider& other) override {
+    other.SetEnabled(false);
+    GameObject* fresh = GameObject::Create("Fresh");
+    fresh->transform()->SetPosition(other.transform()->position());
+    fresh->AddComponent<SphereCollider>()->SetIsTrigger(true);
+    auto* l = fresh->AddComponent<TriggerLog>();
+    l->log = log;
+  }
+};
+
+TEST_F(Triggers, CallbacksMaySwitchOffTheOtherSideAndAddVolumesMidStep) {
+  GameObject* gate = Box("Gate", Vector3(0, 1, 0), Vector3(2, 2, 2), kObstacleLayer, true);
+  gate->AddComponent<Meddler>()->log = &log;
+  Listen(gate);
+  GameObject* player = Walker("Player", Vector3(0, 1, 0));
+  GameObject* friendBody = Walker("Friend", Vector3(0.5f, 1, 0));
+  Listen(player);
+  Listen(friendBody);
+  Step();  // both enter; each is switched off by the gate as it enters
+  EXPECT_EQ(std::count(log.begin(), log.end(), "Enter Gate <- Player"), 1);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "Enter Gate <- Friend"), 1);
+  log.clear();
+  player->GetComponent<Collider>()->SetEnabled(true);
+  Step();  // the player meets the gate anew, and the two volumes made for the two bodies
+  std::sort(log.begin(), log.end());
+  EXPECT_EQ(log, (std::vector<std::string>{"Enter Fresh <- Player", "Enter Fresh <- Player", "Enter Gate <- Player",
+                                            "Enter Player <- Fresh", "Enter Player <- Fresh", "Enter Player <- Gate"}));
 }
 
 // A dynamic body that falls into a trigger is reported at the step in which it got there.
