@@ -9,6 +9,14 @@ if(TARGET tiptoe)
   add_executable(tiptoe-screenshot-check ${CMAKE_CURRENT_LIST_DIR}/ScreenshotCheck.cxx)
   target_link_libraries(tiptoe-screenshot-check PRIVATE PkgConfig::STB)
 
+  # The command line is read before any window opens: these need no display.
+  add_test(NAME app.CommandLine.HelpListsTheOptionsWithoutADisplay COMMAND tiptoe --help)
+  set_tests_properties(app.CommandLine.HelpListsTheOptionsWithoutADisplay PROPERTIES
+      ENVIRONMENT "DISPLAY=" PASS_REGULAR_EXPRESSION "--screenshot FILE.png")
+  add_test(NAME app.CommandLine.ABadWindowSizeIsRefused COMMAND tiptoe --windowed 540by960)
+  set_tests_properties(app.CommandLine.ABadWindowSizeIsRefused PROPERTIES
+      ENVIRONMENT "DISPLAY=" PASS_REGULAR_EXPRESSION "--windowed: expected WIDTHxHEIGHT")
+
   find_program(TIPTOE_XVFB_RUN xvfb-run)
   if(TIPTOE_XVFB_RUN)
     set(shot_dir ${CMAKE_BINARY_DIR}/tests/app)
