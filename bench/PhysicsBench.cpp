@@ -1,7 +1,8 @@
 // Ray casts and sphere overlaps on a level-sized scene: a 20 x 220 ground with 300 box obstacles.
 // The same 10,000 rays of length 10 go through Physics::Raycast, through Bullet's own rayTest with
 // its closest-hit callback, and through a plain slab test over every box, so the three compare
-// within one run; each reports how many rays hit, which must agree.
+// within one run; each reports how many rays hit. Bullet also counts the rays that start inside a
+// box (the engine and the slab loop skip the box they start in): it reports `startInside` more.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -33,6 +34,7 @@ struct RayScene {
   Runtime runtime;
   std::vector<Aabb> boxes;  // the ground and the obstacles, as the brute-force loop sees them
   std::vector<Vector3> origins, directions;
+  int startInside = 0;  // rays whose origin lies inside an obstacle
 
   RayScene() {
     runtime.time().fixedDeltaTime = 0.02f;
@@ -56,6 +58,10 @@ struct RayScene {
       const float a = angle(rng);
       directions.emplace_back(std::sin(a), 0.0f, std::cos(a));
     }
+    for (const Vector3& o : origins)
+      startInside += std::any_of(boxes.begin() + 1, boxes.end(), [&](const Aabb& b) {
+        return o.x > b.min.x && o.x < b.max.x && o.y > b.min.y && o.y < b.max.y && o.z > b.min.z && o.z < b.max.z;
+      });
     runtime.Step(0.02f);  // one fixed step: the Bullet world holds every box
     Physics::SyncTransforms();
   }
@@ -102,6 +108,7 @@ void BM_RaycastBulletStock(benchmark::State& state) {
     benchmark::DoNotOptimize(hits);
   }
   state.counters["hits"] = hits;
+  state.counters["startInside"] = scene.startInside;
   state.SetItemsProcessed(state.iterations() * kRays);
 }
 BENCHMARK(BM_RaycastBulletStock)->Unit(benchmark::kMicrosecond);

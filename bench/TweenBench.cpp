@@ -1,55 +1,20 @@
 // Tween work of a frame: advancing running tweens, and tweens made and finished every frame.
-// Heap allocations are counted by a counting global operator new (defined here for the whole
-// benchmark program; declared weak so that another suite may bring its own) and reported per
-// frame as "allocs/frame"; when another definition wins, the counter reads -1.
+// Heap allocations are counted by the counting operator new of tests/support and reported per
+// frame as "allocs/frame".
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdlib>
-#include <new>
 #include <vector>
 
+#include "bench/AllocationReport.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/tween/Sequence.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenManager.h"
 
-namespace {
-std::atomic<long> g_benchAllocations{0};
-}
-
-__attribute__((weak)) void* operator new(std::size_t size) {
-  g_benchAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-__attribute__((weak)) void* operator new[](std::size_t size) { return operator new(size); }
-__attribute__((weak)) void operator delete(void* p) noexcept { std::free(p); }
-__attribute__((weak)) void operator delete[](void* p) noexcept { std::free(p); }
-__attribute__((weak)) void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-__attribute__((weak)) void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-
-// Allocations so far (its own probes left out), or -1 when this counter is not the one in use.
-long BenchAllocationCount() {
-  static long probes = 0;
-  const long before = g_benchAllocations.load();
-  void* volatile probe = ::operator new(sizeof(int));  // volatile: the pair must not be optimised away
-  ::operator delete(probe);
-  const long after = g_benchAllocations.load();
-  if (after == before) return -1;
-  return after - ++probes;
-}
-
 using namespace engine;
 
-namespace {
-void ReportAllocations(benchmark::State& state, long before) {
-  const long after = BenchAllocationCount();
-  state.counters["allocs/frame"] =
-      before < 0 || after < 0 ? -1.0 : double(after - before) / double(std::max<int64_t>(1, state.iterations()));
-}
-}  // namespace
 
 // state.range(0) running tweens (moves, turns, scales, endless and finite, some unscaled and
 // some waiting for a delay) advanced by one 60 Hz frame.
@@ -69,7 +34,7 @@ static void BM_TweenUpdate(benchmark::State& state) {
   runtime.Step(1.0f / 60.0f);  // every tween has started
   TweenManager& tweens = TweenManager::Current();
   int frame = runtime.time().frameCount;
-  const long before = BenchAllocationCount();
+  const long before = testsupport::Allocations();
   for (auto _ : state) tweens.Advance(1.0f / 60.0f, 1.0f / 60.0f, ++frame);
   ReportAllocations(state, before);
   state.counters["tweens"] = double(Tween::ActiveCount());
@@ -102,7 +67,7 @@ static void BM_TweenChurnFrame(benchmark::State& state) {
     runtime.Step(1.0f / 60.0f);
   };
   for (int i = 0; i < 90; ++i) frame();  // the pool grows to what a frame needs
-  const long before = BenchAllocationCount();
+  const long before = testsupport::Allocations();
   for (auto _ : state) frame();
   ReportAllocations(state, before);
   state.counters["tweens"] = double(Tween::ActiveCount());

@@ -1,9 +1,9 @@
-// UI layout and hit testing. Heap allocations per iteration come from the counting operator new of
-// TweenBench.cpp ("allocs/frame", -1 when another definition is in use).
+// UI layout and hit testing, with heap allocations per iteration ("allocs/frame").
 #include <benchmark/benchmark.h>
 
 #include <memory>
 
+#include "bench/AllocationReport.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/InputSystem.h"
@@ -13,7 +13,6 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
-long BenchAllocationCount();
 
 using namespace engine;
 
@@ -46,11 +45,6 @@ Canvas* BuildCanvas() {
   return canvas;
 }
 
-void ReportAllocations(benchmark::State& state, long before) {
-  const long after = BenchAllocationCount();
-  state.counters["allocs/frame"] =
-      before < 0 || after < 0 ? -1.0 : double(after - before) / double(std::max<int64_t>(1, state.iterations()));
-}
 }  // namespace
 
 // Laying out a canvas of 200 elements after the screen changed size (every element moves).
@@ -60,7 +54,7 @@ static void BM_UILayout(benchmark::State& state) {
   InputSystem& input = InputSystem::Current();
   bool tall = false;
   canvas->Layout();
-  const long before = BenchAllocationCount();
+  const long before = testsupport::Allocations();
   for (auto _ : state) {
     tall = !tall;
     input.SetScreenSize(1080, tall ? 2400 : 1920);
@@ -77,7 +71,7 @@ static void BM_UIRaycast(benchmark::State& state) {
   BuildCanvas()->Layout();
   EventSystem& events = EventSystem::Current();
   float x = 0;
-  const long before = BenchAllocationCount();
+  const long before = testsupport::Allocations();
   for (auto _ : state) {
     x = x > 1080 ? 0 : x + 37;
     benchmark::DoNotOptimize(events.Raycast(Vector2(x, 700)));

@@ -1,33 +1,15 @@
 // Starting, changing and ending sounds allocates nothing in the audio model (the recording
-// backend's record does, so a silent backend stands in here). Counted by replacing the global
-// operator new of this test program.
+// backend's record does, so a silent backend stands in here). Counted by the test programs' counting operator new.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
+#include "tests/support/AllocationCounter.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-}
-
-void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 using namespace engine;
 
@@ -57,8 +39,8 @@ TEST(SteadyFrame, PlayingSoundsEveryFrameAllocatesNothing) {
     runtime.Step(1.0f / 60.0f);
   };
   for (int n = 0; n < 200; ++n) frame(n);
-  const long before = g_allocations.load();
+  const long before = testsupport::Allocations();
   for (int n = 0; n < 600; ++n) frame(n);
-  EXPECT_EQ(g_allocations.load() - before, 0);
+  EXPECT_EQ(testsupport::Allocations() - before, 0);
   EXPECT_GT(silent->stopped, 700) << "voices end and are reused";
 }

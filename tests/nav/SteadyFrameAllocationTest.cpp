@@ -3,26 +3,8 @@
 // the global operator new of this test program.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
+#include "tests/support/AllocationCounter.h"
 #include "tests/nav/NavFixture.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-}
-
-void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace nav_test {
 namespace {
@@ -44,10 +26,10 @@ TEST_F(SteadyFrame, WalkingAgentsAndRepeatedPlanningAllocateNothing) {
   };
   leg(8);
   leg(-8);
-  const long before = g_allocations.load();
+  const long before = testsupport::Allocations();
   leg(8);
   leg(-8);
-  EXPECT_EQ(g_allocations.load() - before, 0);
+  EXPECT_EQ(testsupport::Allocations() - before, 0);
   EXPECT_NEAR(Across(walker->transform()->position(), Vector3(0, 0, -8)), 0.0f, 0.05f);
 }
 

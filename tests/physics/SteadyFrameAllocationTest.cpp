@@ -3,28 +3,11 @@
 // by replacing the global operator new of this test program.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cmath>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
+#include "tests/support/AllocationCounter.h"
 #include "tests/physics/PhysicsFixture.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-}
-
-void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace physics_test {
 namespace {
@@ -62,10 +45,10 @@ TEST_F(SteadyFrame, APhysicsFrameOfTheGameAllocatesNothing) {
     runtime.Step(1.0f / 60.0f);
   };
   for (int n = 0; n < 400; ++n) frame(n);
-  const long before = g_allocations.load();
+  const long before = testsupport::Allocations();
   const int callsBefore = counter->calls;
   for (int n = 400; n < 800; ++n) frame(n);
-  EXPECT_EQ(g_allocations.load() - before, 0);
+  EXPECT_EQ(testsupport::Allocations() - before, 0);
   EXPECT_GT(counter->calls, callsBefore);  // the frames did reach the trigger volumes
 }
 

@@ -1,36 +1,18 @@
 // A steady frame of the drawing model allocates nothing once it is running: particle streams, a
 // vision cone rebuilding its mesh and switching its shared material, animator triggers sent every
-// frame, and world-to-screen lookups through the main camera. Counted by replacing the global
-// operator new of this test program.
+// frame, and world-to-screen lookups through the main camera. Counted by the test programs' counting operator new.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cmath>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
+#include "tests/support/AllocationCounter.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-}
-
-void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 using namespace engine;
 
@@ -75,9 +57,9 @@ TEST(SteadyFrame, DrawingModelWorkAllocatesNothing) {
     runtime.Step(1.0f / 60.0f);
   };
   for (int n = 0; n < 120; ++n) frame(n);  // two cycles of the jet: every buffer has its size
-  const long before = g_allocations.load();
+  const long before = testsupport::Allocations();
   for (int n = 0; n < 300; ++n) frame(n);
-  EXPECT_EQ(g_allocations.load() - before, 0);
+  EXPECT_EQ(testsupport::Allocations() - before, 0);
   EXPECT_GT(jet->particleCount(), 50);
   EXPECT_EQ(viewMesh->triangleCount(), 45);
   EXPECT_GT(sum, 0);

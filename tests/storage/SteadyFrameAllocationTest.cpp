@@ -1,33 +1,17 @@
 // Once a frame's keys have been seen, writing, reading and committing them again allocates
-// nothing on our side. Counted by replacing the global operator new of this test program;
+// nothing on our side. Counted by the test programs' counting operator new;
 // SQLite's own allocations inside the commit go through malloc and are not counted here.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstdlib>
-#include <new>
 #include <string>
 #include <vector>
 
+#include "tests/support/AllocationCounter.h"
 #include "engine/core/Runtime.h"
 #include "engine/storage/Prefs.h"
 #include "engine/storage/SqliteKeyValueStore.h"
 #include "TempFolder.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-}
-
-void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 using namespace engine;
 
@@ -51,9 +35,9 @@ TEST(SteadyFrame, WritingReadingAndCommittingKnownKeysDoesNotAllocate) {
   };
   frame(1);
   frame(1);
-  const long before = g_allocations.load();
+  const long before = testsupport::Allocations();
   for (int n = 0; n < 10; ++n) frame(1);
-  EXPECT_EQ(g_allocations.load() - before, 0);
+  EXPECT_EQ(testsupport::Allocations() - before, 0);
   EXPECT_EQ(Prefs::GetInt(keys[0], 0), 12);
   Prefs::Use(nullptr);
 }

@@ -1,34 +1,16 @@
 // Steady frames of tween work allocate nothing once the pool has grown: tweens issued anew every
 // frame (look-at turns, delayed height resets whose start kills a bounce), endless bounces started
 // when none runs, delayed calls linked to their owner and a sequence with callbacks now and then.
-// Counted by replacing the global operator new of this test program.
+// Counted by the test programs' counting operator new.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
+#include "tests/support/AllocationCounter.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/tween/Sequence.h"
 #include "engine/tween/Tween.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-}
-
-void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 using namespace engine;
 
@@ -63,9 +45,9 @@ TEST(SteadyFrame, TweenWorkAllocatesNothing) {
   presenter->mesh = GameObject::Create("mesh", presenter->transform());
   for (int i = 0; i < 120; ++i) runtime.Step(1.0f / 60.0f);  // the pool grows to what a frame needs
 
-  const long before = g_allocations.load();
+  const long before = testsupport::Allocations();
   for (int i = 0; i < 600; ++i) runtime.Step(1.0f / 60.0f);
-  EXPECT_EQ(g_allocations.load() - before, 0);
+  EXPECT_EQ(testsupport::Allocations() - before, 0);
   EXPECT_GT(presenter->resets, 600);
   EXPECT_GT(Tween::ActiveCount(), 10);
 }

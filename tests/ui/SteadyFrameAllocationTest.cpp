@@ -1,13 +1,11 @@
 // Steady frames of UI work allocate nothing: canvases laid out every frame, pointers pressed and
 // lifted on overlapping targets, buttons clicked, the primary pointer read.
-// Counted by replacing the global operator new of this test program.
+// Counted by the test programs' counting operator new.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
 
+#include "tests/support/AllocationCounter.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -15,21 +13,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-}
-
-void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 using namespace engine;
 
@@ -74,10 +57,10 @@ TEST(SteadyFrame, UiWorkAllocatesNothing) {
     }
   };
   frames(40);
-  const long before = g_allocations.load();
+  const long before = testsupport::Allocations();
   const int clicksBefore = counter->clicks;
   frames(600);
-  EXPECT_EQ(g_allocations.load() - before, 0);
+  EXPECT_EQ(testsupport::Allocations() - before, 0);
   EXPECT_EQ(counter->clicks - clicksBefore, 60);
   EXPECT_GT(counter->held, 0);
 }
