@@ -1,8 +1,9 @@
 // Ray casts and sphere overlaps on a level-sized scene: a 20 x 220 ground with 300 box obstacles.
 // The same 10,000 rays of length 10 go through Physics::Raycast, through Bullet's own rayTest with
 // its closest-hit callback, and through a plain slab test over every box, so the three compare
-// within one run; each reports how many rays hit. Bullet also counts the rays that start inside a
-// box (the engine and the slab loop skip the box they start in): it reports `startInside` more.
+// within one run; each reports how many rays hit. The engine and the slab loop agree exactly;
+// Bullet's count differs a little: it takes rays that pass within about a centimetre of a box's
+// corner as hits, and treats some of the rays that start inside a box (`startInside`) differently.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 

@@ -74,6 +74,25 @@ TEST_F(Bodies, ExplosionPushesAwayFromTheLoweredCentreWithLinearFallOff) {
   EXPECT_NEAR(heavy->velocity().z, 1.0f, 1e-4f);
 }
 
+// A standing guard is killed: its kinematic body turns dynamic and is blown away in the same call.
+TEST_F(Bodies, AKinematicBodyMadeDynamicIsBlownAwayByTheSameCall) {
+  Box("Ground", Vector3(0, -0.5f, 0), Vector3(40, 1, 40));
+  GameObject* guard = Walker("Guard", Vector3(0, 1, 0), kGuardLayer);
+  auto* rb = guard->GetComponent<Rigidbody>();
+  rb->SetConstraints(RigidbodyConstraints::FreezeAll);
+  Step();
+  rb->SetIsKinematic(false);
+  rb->SetConstraints(RigidbodyConstraints::None);
+  rb->AddExplosionForce(12, Vector3(0, 1, -4), 100, 2, ForceMode::VelocityChange);
+  rb->AddTorque(Vector3(15, 0, 0), ForceMode::VelocityChange);
+  const Vector3 push = glm::normalize(Vector3(0, 2, 4)) * (12 * (1 - 4.0f / 100));
+  EXPECT_NEAR(glm::length(rb->velocity() - push), 0.0f, 1e-3f);
+  EXPECT_NEAR(glm::length(rb->angularVelocity()), rb->maxAngularVelocity(), 1e-3f);  // 15 is capped at 7
+  Step(10);
+  EXPECT_GT(guard->transform()->position().z, 1.0f);
+  EXPECT_GT(guard->transform()->position().y, 1.5f);
+}
+
 TEST_F(Bodies, FrozenAxesStayExactlyWhereTheyWereWhateverPushesThem) {
   Box("Ground", Vector3(0, -0.5f, 0), Vector3(40, 1, 40));
   GameObject* o = Box("Crate", Vector3(0.25f, 0.75f, 0.125f), Vector3(1, 1, 1));
