@@ -635,7 +635,9 @@ void PhysicsWorld::SyncSimulation(float dt, bool stepping) {
     if (rb->hasMovePosition_ || rb->hasMoveRotation_) {
       const btTransform now = r.getWorldTransform();
       const Quaternion q = rb->hasMoveRotation_ ? rb->moveRotation_ : FromBullet(now.getRotation());
-      const Vector3 origin = rb->hasMovePosition_ ? rb->movePosition_ : FromBullet(now.getOrigin()) - FromBullet(now.getRotation()) * b.centerOfMass;
+      const Vector3 origin = rb->hasMovePosition_
+                                 ? rb->movePosition_
+                                 : FromBullet(now.getOrigin()) - FromBullet(now.getRotation()) * b.centerOfMass;
       const btTransform target = ToBullet(q, origin + q * b.centerOfMass);
       r.setWorldTransform(target);
       if (!rb->isKinematic_) r.setInterpolationWorldTransform(target);
