@@ -125,6 +125,8 @@ void Transform::UpdateCache() const {
   dirty_ = false;
 }
 
+uint64_t Transform::GlobalChangeStamp() { return g_transformStamp; }
+
 uint64_t Transform::ChangeStamp() const {
   UpdateCache();
   return stamp_;

@@ -68,6 +68,9 @@ class Transform : public Component {
   // Counts every change of this transform's world placement (own or inherited), so that
   // followers such as physics bodies can tell whether to resynchronise.
   uint64_t ChangeStamp() const;
+  // Grows with every change of any transform: when it has not moved, nothing has (queries use it
+  // to skip re-checking every collider).
+  static uint64_t GlobalChangeStamp();
 
  protected:
   virtual void OnTransformChanged() {}

@@ -22,17 +22,9 @@ namespace {
 
 PhysicsWorld* g_current = nullptr;
 
-// A counter that grows with every transform change anywhere, when engine/core offers one; without
-// it every query re-checks each collider's transform stamp.
-template <class T = Transform>
-constexpr bool HasGlobalTransformStamp() {
-  return requires { T::GlobalChangeStamp(); };
-}
-template <class T = Transform>
-uint64_t GlobalTransformStamp() {
-  if constexpr (HasGlobalTransformStamp<T>()) return T::GlobalChangeStamp();
-  else return 0;
-}
+// Grows with every transform change anywhere: while it stands still, queries skip re-checking
+// each collider's transform.
+uint64_t GlobalTransformStamp() { return Transform::GlobalChangeStamp(); }
 
 constexpr float kMovingMargin = 0.05f;  // padding of tree boxes of colliders that move with bodies
 constexpr float kEmptyBodyRadius = 0.01f;
@@ -424,7 +416,7 @@ void PhysicsWorld::SyncQueries() {
 }
 
 void PhysicsWorld::SyncQueriesIfNeeded() {
-  if (!queriesDirty_ && HasGlobalTransformStamp() && GlobalTransformStamp() == syncedTransformStamp_) return;
+  if (!queriesDirty_ && GlobalTransformStamp() == syncedTransformStamp_) return;
   SyncQueries();
   syncedTransformStamp_ = GlobalTransformStamp();
   queriesDirty_ = false;
