@@ -8,7 +8,7 @@
 
 #include "engine/platform/Application.h"
 #include "engine/platform/DeviceIdentifier.h"
-#include "TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 using namespace engine;
 namespace fs = std::filesystem;

@@ -14,7 +14,7 @@
 #include "engine/platform/WebRequest.h"
 #include "engine/platform/WebRequests.h"
 #include "LoopbackHttpServer.h"
-#include "TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 using namespace engine;
 namespace fs = std::filesystem;

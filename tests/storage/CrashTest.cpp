@@ -17,7 +17,7 @@
 #include "engine/storage/Prefs.h"
 #include "engine/storage/SqliteKeyValueStore.h"
 #include "RawDatabase.h"
-#include "TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 using namespace engine;
 

@@ -10,7 +10,7 @@
 
 #include "engine/storage/MemoryKeyValueStore.h"
 #include "engine/storage/SqliteKeyValueStore.h"
-#include "TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 using namespace engine;
 

@@ -7,7 +7,7 @@
 
 #include "engine/storage/SqliteKeyValueStore.h"
 #include "RawDatabase.h"
-#include "TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 using namespace engine;
 using tiptoe_test::RawDatabase;

@@ -11,7 +11,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/storage/Prefs.h"
 #include "engine/storage/SqliteKeyValueStore.h"
-#include "TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 using namespace engine;
 
