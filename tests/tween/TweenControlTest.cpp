@@ -68,9 +68,10 @@ TEST_F(TweenWorld, ADestroyedTargetStopsItsTweensSilently) {
   Tween::LocalMoveY(diamond->transform(), 0.5f, 1).SetLoops(-1).SetId(diamond);
   Tween::Scale(diamond->transform(), 2, 0.5f).OnComplete([&] { called = true; });
   Frames(2);
+  const auto id = diamond->GetInstanceID();  // the pointer dangles once the object is gone
   Destroy(diamond);
   Frames(1);  // gone at the end of this frame
-  EXPECT_FALSE(Tween::IsTweening(diamond));
+  EXPECT_FALSE(Tween::IsTweening(int64_t(id)));
   Frames(8);
   EXPECT_FALSE(called);
   EXPECT_EQ(Tween::ActiveCount(), 0);
