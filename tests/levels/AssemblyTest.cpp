@@ -4,6 +4,8 @@
 
 #include "engine/render/MeshRenderer.h"
 #include "game/MeshThemer.h"
+#include "game/PanelThemeLink.h"
+#include "game/PlayerLink.h"
 #include "services/StorageKeys.h"
 #include "tests/levels/LevelWorld.h"
 #include "weapons/ExplosionSpawner.h"
@@ -126,9 +128,13 @@ TEST_F(Assembly, ADesignedLevelIsPaintedWithItsThemeModulesIncluded) {
   };
   engine::Template* cover =
       AddModule(Module("Cover", json::array({Variant({"n1"})}), json::array({Node("n1", 4), themed("Wall", "WALLS"), themed("Crate", "CRATE")})));
+  std::string panelTheme;
+  PanelThemeLink::Connect([&](const ColorThemeData& theme) { panelTheme = theme.Description; });
   Specify({{cover}}, LevelTheme::THEME02);
   Start();
   Frame();
+  PanelThemeLink::Connect(nullptr);
+  EXPECT_EQ(panelTheme, "Theme2") << "the HUD and the pre-game panel get the theme too";
   const ColorThemeData& theme = config.GameCalibration.ColorThemes[1];
   EXPECT_EQ(Level()->ColorThemeData().Description, "Theme2");
   auto material = [&](const std::string& path) {
@@ -156,6 +162,19 @@ TEST_F(Assembly, ALevelBeyondTheDesignedListGetsARandomTheme) {
   }
   EXPECT_EQ(within, (std::set<std::string>{"Theme2"}));
   EXPECT_GT(beyond.size(), 1u);
+}
+
+TEST_F(Assembly, ACompletedLevelSendsThePlayerToTheFinishLineAndSetsOffTheExplosions) {
+  std::vector<engine::Vector3> destinations;
+  PlayerLink::Connect(nullptr, [&](const engine::Vector3& to) { destinations.push_back(to); });
+  Specify({{a, b}});
+  Start();
+  EXPECT_FALSE(Level()->m_ExplosiveArea->m_start);
+  gm->GameStart();
+  gm->LevelComplete();
+  PlayerLink::Connect(nullptr, nullptr);
+  EXPECT_EQ(destinations, (std::vector<engine::Vector3>{{0, 0, 90}}));
+  EXPECT_TRUE(Level()->m_ExplosiveArea->m_start);
 }
 
 TEST_F(Assembly, ALevelWithoutModulesStillLoadsWithItsEndMarksAtTheStart) {
