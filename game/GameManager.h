@@ -22,6 +22,7 @@
 #include "engine/core/Ref.h"
 #include "game/GameConfiguration.h"
 #include "game/GameEnums.h"
+#include "game/LevelModifier.h"
 #include "game/Singleton.h"
 
 namespace engine {

@@ -6,6 +6,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/TemplateBuilder.h"
+#include "game/LevelValidator.h"
 #include "tools/sim/GameHooks.h"
 #include "engine/physics/PhysicsSettings.h"
 
@@ -34,6 +35,9 @@ engine::DataErrors ValidateGameData() {
     const engine::Template* t = assets.Load<engine::Template>(path, problems);
     if (t) engine::TemplateBuilder(assets, problems).Build(*t);
   }
+  // The game's own rules: levels, themes, module variants, forks, weapon lists.
+  const engine::DataErrors levels = LevelValidator(assets).Validate();
+  problems.insert(problems.end(), levels.begin(), levels.end());
   scratch.DestroyAllImmediate();
 
   // One problem may be reached through several templates; report it once.
