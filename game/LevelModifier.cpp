@@ -135,7 +135,7 @@ void LevelModifier::assemble() {
     if (engine::GameObject* area = engine::Instantiate(calibration.ExplosiveAreaPrefab, transform())) {
       area->transform()->SetLocalPosition(Vector3(0, 0, lastZ));
       area->transform()->SetLocalRotation(engine::kIdentityRotation);
-      m_ExplosiveArea = RegisteredComponents::Get<ExplosionSpawner>(*area);
+      m_ExplosiveArea = area->GetComponent<ExplosionSpawner>();
     }
   if (m_FinishedLine) m_FinishedLine->transform()->SetLocalPosition(Vector3(0, 0, lastZ + kFinishLineBeyondLastModule));
 
@@ -154,7 +154,7 @@ void LevelModifier::collectModulesAndSpawners() {
 
 void LevelModifier::collectWeaponSpawners() {
   std::vector<WeaponSpawner*> spawners;
-  RegisteredComponents::InChildren<WeaponSpawner>(*gameObject(), spawners);
+  gameObject()->GetComponentsInChildren<WeaponSpawner>(spawners);
   DropBeingDestroyed(spawners, gameObject());
   m_WeaponSpawners.assign(spawners.begin(), spawners.end());
 }
@@ -208,7 +208,7 @@ ModuleModifier* LevelModifier::GetCurrentModule() const {
 
 std::vector<Guard*> LevelModifier::GetGuards() const {
   std::vector<Guard*> guards;
-  RegisteredComponents::InChildren<Guard>(*gameObject(), guards);
+  gameObject()->GetComponentsInChildren<Guard>(guards);
   DropBeingDestroyed(guards, gameObject());
   return guards;
 }

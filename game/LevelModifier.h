@@ -15,7 +15,6 @@
 #include "engine/core/Ref.h"
 #include "game/ColorThemeData.h"
 #include "game/GameEnums.h"
-#include "game/RegisteredRef.h"
 
 namespace engine {
 class Renderer;
@@ -31,7 +30,7 @@ class WeaponSpawner;
 class LevelModifier : public engine::Behaviour {
  public:
   std::vector<engine::Ref<NodePosition>> m_NodePositions;  // scene data; nothing reads it
-  std::vector<RegisteredRef<Guard>> m_Guards;              // scene data; nothing reads it
+  std::vector<engine::Ref<Guard>> m_Guards;              // scene data; nothing reads it
   bool m_DestroyOnStart = false;                           // scene data: the level object removes itself
   engine::Ref<engine::GameObject> m_FinishedLine;          // scene data: a child of the level object
   engine::Template* m_HostageModulePrefab = nullptr;       // scene data
@@ -41,12 +40,12 @@ class LevelModifier : public engine::Behaviour {
   std::vector<engine::Ref<engine::Renderer>> m_TopRoof;    // scene data: themed with TopRoof
   engine::Ref<GameManager> m_GameManager;
   std::vector<engine::Ref<ModuleModifier>> m_ModuleModifier;    // the modules in play order
-  std::vector<RegisteredRef<WeaponSpawner>> m_WeaponSpawners;   // every spawner of the level
+  std::vector<engine::Ref<WeaponSpawner>> m_WeaponSpawners;   // every spawner of the level
   int m_DiamondPerLevel = 0;      // scene data: how many extra module copies assembly may still add
   int m_CurrentModuleIndex = 0;   // the module that hands out the next node
   int m_CurrentHidepointIndex = 0;  // 0-based position of the node last looked up by GetHidepointByIndex
   int m_LastIndex = 0;            // the module the player entered last
-  RegisteredRef<ExplosionSpawner> m_ExplosiveArea;
+  engine::Ref<ExplosionSpawner> m_ExplosiveArea;
   std::vector<engine::Ref<NodePosition>> m_HidePoints;  // every node of every module, in module order
 
   // The level's colour theme (valid once HasColorTheme()).

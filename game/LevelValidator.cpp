@@ -17,8 +17,8 @@
 #include "game/GameConfiguration.h"
 #include "game/LevelModifier.h"
 #include "game/ModuleModifier.h"
-#include "game/RegisteredComponents.h"
 #include "player/PatrolMovement.h"
+#include "weapons/DestroyerPlayer.h"
 #include "weapons/ExplosionSpawner.h"
 #include "weapons/WeaponSpawner.h"
 
@@ -90,13 +90,6 @@ bool WeaponsExist() {
   return std::any_of(std::begin(kWeaponTypes), std::end(kWeaponTypes), [&](const char* n) { return registry.Find(n); });
 }
 
-bool HasComponentDerivedFrom(const engine::GameObject& object, const char* typeName) {
-  for (const auto& c : object.components())
-    if (RegisteredComponents::IsA(*c, typeName)) return true;
-  for (const auto& child : object.children())
-    if (HasComponentDerivedFrom(*child, typeName)) return true;
-  return false;
-}
 
 std::vector<std::string> JsonFilesUnder(const fs::path& root, const std::string& folder) {
   std::vector<std::string> paths;
@@ -168,7 +161,7 @@ void LevelValidator::checkCalibration(const GameCalibration& i_Calibration) {
   }
   if (!i_Calibration.ExplosiveAreaPrefab) {
     fail(m_ConfigurationPath, at + "/ExplosiveAreaPrefab", "no explosion area template: completed levels have nothing to blow up");
-  } else if (auto area = build(*i_Calibration.ExplosiveAreaPrefab); area && !RegisteredComponents::Get<ExplosionSpawner>(*area)) {
+  } else if (auto area = build(*i_Calibration.ExplosiveAreaPrefab); area && !area->GetComponent<ExplosionSpawner>()) {
     fail(i_Calibration.ExplosiveAreaPrefab->path, "/components", "the explosion area's root carries no ExplosionSpawner");
   }
 }
@@ -262,14 +255,14 @@ void LevelValidator::checkModuleTemplate(const engine::Template& i_Template) {
   }
 
   std::vector<PatrolMovement*> walkers;
-  RegisteredComponents::InChildren(*root, walkers, true);
+  root->GetComponentsInChildren(walkers, true);
   for (PatrolMovement* walker : walkers)
     if (walker->m_NodesPosition.size() < 2)
       fail(file, ComponentPointer(i_Template.root, *walker->gameObject(), *root, "PatrolMovement") + "/m_NodesPosition",
            fmt::format("the walking guard \"{}\" needs at least two waypoints", PathText(*walker->gameObject(), *root)));
 
   std::vector<WeaponSpawner*> spawners;
-  RegisteredComponents::InChildren(*root, spawners, true);
+  root->GetComponentsInChildren(spawners, true);
   for (WeaponSpawner* spawner : spawners) (spawner->m_IsDynamicWeapon ? m_DynamicSpawners : m_StaticSpawners) = true;
 }
 
@@ -285,7 +278,7 @@ void LevelValidator::checkWeaponLists(const GameCalibration& i_Calibration) {
       const engine::Template* prefab = (*list)[i].Prefab;
       if (!prefab) {
         fail(m_ConfigurationPath, fmt::format("{}/{}/Prefab", at, i), "the weapon entry names no template");
-      } else if (auto weapon = build(*prefab); weapon && !HasComponentDerivedFrom(*weapon, "DestroyerPlayer")) {
+      } else if (auto weapon = build(*prefab); weapon && !weapon->GetComponentInChildren<DestroyerPlayer>(true)) {
         fail(prefab->path, "", "the weapon template carries no weapon component");
       }
     }

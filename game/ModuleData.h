@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
-#include "game/RegisteredRef.h"
 
 class Guard;
 class NodePosition;
@@ -13,6 +12,6 @@ class WeaponSpawner;
 struct ModuleData {
   using TiptoeReflected = ModuleData;
   std::vector<engine::Ref<NodePosition>> NodePositions;
-  std::vector<RegisteredRef<Guard>> Guards;
-  std::vector<RegisteredRef<WeaponSpawner>> Destroyers;
+  std::vector<engine::Ref<Guard>> Guards;
+  std::vector<engine::Ref<WeaponSpawner>> Destroyers;
 };

@@ -74,11 +74,11 @@ namespace {
 // The weapon and the guard of pair `index`, or null when the spawner holds no weapon (its weapon
 // list was empty) or the guard is missing (a variant with fewer guards than spawners, which the
 // level validator reports): a weapon is never called without both.
-DestroyerPlayer* WeaponOf(const std::vector<RegisteredRef<WeaponSpawner>>& spawners, int index) {
+DestroyerPlayer* WeaponOf(const std::vector<engine::Ref<WeaponSpawner>>& spawners, int index) {
   WeaponSpawner* spawner = spawners[static_cast<size_t>(index)].Get();
   return spawner ? spawner->DestroyerPlayer.Get() : nullptr;
 }
-Guard* GuardOf(const std::vector<RegisteredRef<Guard>>& guards, int index) {
+Guard* GuardOf(const std::vector<engine::Ref<Guard>>& guards, int index) {
   return index < static_cast<int>(guards.size()) ? guards[static_cast<size_t>(index)].Get() : nullptr;
 }
 }  // namespace

@@ -20,8 +20,8 @@ class ModuleModifier : public engine::Behaviour {
  public:
   engine::Ref<DualNodePosition> m_DualNodePosition;    // scene data: the fork node, or empty
   std::vector<engine::Ref<NodePosition>> m_NodesPosition;  // nodes reached, in order
-  std::vector<RegisteredRef<Guard>> m_PatrolMovements;     // guards of the chosen variant
-  std::vector<RegisteredRef<WeaponSpawner>> m_Destroyer;   // spawners of the chosen variant
+  std::vector<engine::Ref<Guard>> m_PatrolMovements;     // guards of the chosen variant
+  std::vector<engine::Ref<WeaponSpawner>> m_Destroyer;   // spawners of the chosen variant
   int m_CurrentGuardIndex = 0;  // the next guard and spawner pair
   int m_DataIndex = 0;          // the chosen variant
   bool m_IsDataSet = false;     // a variant has been chosen; it never changes again

@@ -25,7 +25,7 @@ constexpr float kDiamondDrawThreshold = 0.8f;
 
 void NodePosition::TakeReferencesAndSizeTrigger() {
   if (GameManager* gameManager = GameManager::Instance()) m_GameCalibration = &gameManager->GameCalibration();
-  m_AttackArea = RegisteredComponents::Get<AttackArea>(*gameObject());
+  m_AttackArea = GetComponent<AttackArea>();
   m_ModuleModifier = GetComponentInParent<ModuleModifier>();
   if (auto* capsule = GetComponent<engine::CapsuleCollider>(); capsule && m_GameCalibration)
     capsule->SetRadius(m_GameCalibration->CheckPointSize);

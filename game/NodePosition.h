@@ -6,7 +6,6 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "game/GameEnums.h"
-#include "game/RegisteredRef.h"
 
 namespace engine {
 class Collider;
@@ -23,7 +22,7 @@ class NodePosition : public engine::Behaviour {
   bool m_Touched = false;                        // nothing reads it
   bool m_HasDiamond = false;                     // the node's diamond has been collected
   const GameCalibration* m_GameCalibration = nullptr;
-  RegisteredRef<AttackArea> m_AttackArea;        // on the same object, or empty
+  engine::Ref<AttackArea> m_AttackArea;        // on the same object, or empty
   engine::Ref<Diamond> m_Diamond;                // the diamond placed on the node, or empty
   engine::Ref<ModuleModifier> m_ModuleModifier;  // the module among the node's parents
   NodeType GetNodeType = NodeType::DEFAULT;      // scene data; nothing reads it
