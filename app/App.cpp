@@ -186,7 +186,7 @@ int App::Run() {
     renderer_->Draw(engine::RenderWorld::Current(), window_.drawableWidth(), window_.drawableHeight());
     ui_->Draw(window_.drawableWidth(), window_.drawableHeight());
 
-    if (!options_.screenshotFile.empty() && host_->runtime().time().time >= options_.screenshotAt) {
+    if (!options_.screenshotFile.empty() && host_->runtime().time().time >= options_.atGameTime) {
       if (!SaveFramebufferPng(options_.screenshotFile, window_.drawableWidth(), window_.drawableHeight(), error)) {
         Complain(error);
         exitCode_ = 1;
@@ -195,7 +195,7 @@ int App::Run() {
     }
     window_.Swap();
 
-    if (options_.measureSeconds > 0 && timed) {
+    if (options_.measureSeconds > 0 && timed && host_->runtime().time().time >= options_.atGameTime) {
       meter.AddFrame(dt);
       if (meter.Done()) {
         std::printf("tiptoe: median %.1f frames a second over %.1f s at %d x %d (%zu frames)\n", meter.MedianFps(),

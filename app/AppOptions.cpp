@@ -16,7 +16,7 @@ const char* AppOptions::Usage() {
          "                        <s> down [DEFAULT|LEFT|RIGHT|<x> <y>], <s> up, <s> click <object path>,\n"
          "                        <s> call <operation> [argument]\n"
          "  --screenshot FILE.png write the frame shown at game time --at as PNG, then quit\n"
-         "  --at SECONDS          game time of the screenshot (default 0: the first frame)\n"
+         "  --at SECONDS          game time of the screenshot, or where measuring starts (default 0)\n"
          "  --measure SECONDS     print the median frame rate over that many seconds, then quit\n"
          "  --demo                draw the built-in test scene instead of the game\n"
          "  --help                this text\n"
@@ -98,7 +98,7 @@ std::optional<AppOptions> AppOptions::Parse(const std::vector<std::string>& args
       o.screenshotFile = v;
     } else if (a == "--at") {
       if (!value()) return std::nullopt;
-      if (!ParseSeconds(v, o.screenshotAt)) {
+      if (!ParseSeconds(v, o.atGameTime)) {
         error = "--at: expected seconds of game time (0 or more), got \"" + v + "\"";
         return std::nullopt;
       }
@@ -118,8 +118,8 @@ std::optional<AppOptions> AppOptions::Parse(const std::vector<std::string>& args
       return std::nullopt;
     }
   }
-  if (atGiven && o.screenshotFile.empty()) {
-    error = "--at only goes with --screenshot FILE.png";
+  if (atGiven && o.screenshotFile.empty() && o.measureSeconds <= 0) {
+    error = "--at only goes with --screenshot FILE.png or --measure SECONDS";
     return std::nullopt;
   }
   if (!o.screenshotFile.empty() && o.measureSeconds > 0) {

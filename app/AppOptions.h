@@ -15,8 +15,8 @@ struct AppOptions {
   int windowWidth = 0;          // window size in screen points; 0: portrait 9:16 fitted to the display
   int windowHeight = 0;
   std::string inputFile;        // timed actions played against the real clock
-  std::string screenshotFile;   // write the frame at `screenshotAt` game seconds as PNG, then quit
-  double screenshotAt = 0;
+  std::string screenshotFile;   // write the frame at `atGameTime` game seconds as PNG, then quit
+  double atGameTime = 0;        // the screenshot's game time, or where a measurement starts
   double measureSeconds = 0;    // report the median frame rate over this many seconds, then quit
   bool demo = false;            // draw the built-in test scene instead of the game
   bool help = false;

@@ -21,7 +21,7 @@ TEST(AppCommandLine, TheScreenshotRunOfTheCiTestParses) {
   EXPECT_EQ(o->windowWidth, 540);
   EXPECT_EQ(o->windowHeight, 960);
   EXPECT_EQ(o->screenshotFile, "shot.png");
-  EXPECT_DOUBLE_EQ(o->screenshotAt, 2.0);
+  EXPECT_DOUBLE_EQ(o->atGameTime, 2.0);
   EXPECT_EQ(o->dataDir, "/tmp/d");
   EXPECT_EQ(o->seed, 4294967295u);
   EXPECT_TRUE(o->dev);
@@ -59,6 +59,13 @@ TEST(AppCommandLine, BadValuesAreRefusedWithTheOptionNamed) {
     EXPECT_FALSE(Parse(args, &error)) << args[0];
     EXPECT_NE(error.find(named), std::string::npos) << "error \"" << error << "\" should name " << named;
   }
+}
+
+TEST(AppCommandLine, AMeasurementCanStartLaterInTheGame) {
+  auto o = Parse({"--measure", "10", "--at", "5"});
+  ASSERT_TRUE(o);
+  EXPECT_DOUBLE_EQ(o->measureSeconds, 10.0);
+  EXPECT_DOUBLE_EQ(o->atGameTime, 5.0);
 }
 
 TEST(AppCommandLine, HelpListsEveryOption) {
