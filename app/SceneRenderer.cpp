@@ -126,9 +126,10 @@ void SceneRenderer::Draw(engine::RenderWorld& world, int width, int height) {
   cameras_.clear();
   for (const auto& ref : world.cameras())
     if (engine::Camera* c = ref.Get()) cameras_.push_back(c);
-  // Rising depth; cameras of equal depth keep the order they were enabled in.
-  std::stable_sort(cameras_.begin(), cameras_.end(),
-                   [](const engine::Camera* a, const engine::Camera* b) { return a->depth() < b->depth(); });
+  // Rising depth; cameras of equal depth keep the order they were enabled in. They are few, and an
+  // insertion sort needs no scratch memory (stable_sort takes some every frame).
+  for (size_t i = 1; i < cameras_.size(); ++i)
+    for (size_t j = i; j > 0 && cameras_[j]->depth() < cameras_[j - 1]->depth(); --j) std::swap(cameras_[j], cameras_[j - 1]);
   if (cameras_.empty()) {
     glClearColor(0.05f, 0.05f, 0.07f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
