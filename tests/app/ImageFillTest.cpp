@@ -42,7 +42,8 @@ TEST(ImageFill, SweepsCoverTheirShareOfTheRectangleWhereTheShareIsExact) {
           app::FillFan(method, origin, clockwise, amount, fan);
           // Sweeps about an edge or a corner cover their share exactly only at half and full turn.
           const bool exact = method == FillMethod::Radial360 || amount == 0.5f || amount == 1.0f;
-          if (exact) EXPECT_NEAR(FanArea(fan), amount, 1e-4f) << int(method) << " " << origin << " " << clockwise << " " << amount;
+          if (!exact) continue;
+          EXPECT_NEAR(FanArea(fan), amount, 1e-4f) << int(method) << " " << origin << " " << clockwise << " " << amount;
         }
 }
 
