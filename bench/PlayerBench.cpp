@@ -1,0 +1,149 @@
+// The player module's frame costs.
+//  - BM_FrameDesignedLevel: one whole frame of the busiest designed level (level 6: five modules,
+//    seven guards) with the game running and the character standing at the start: patrols, every
+//    vision cone's scan and mesh, physics, navigation, tweens, presentation. Reports the share of
+//    the 16.7 ms budget of a 60 Hz frame and the heap allocations per frame.
+//  - BM_FieldOfView: one cone's detection (the player in its radius behind a wall) and the rebuild
+//    of its mesh, with walls cutting it.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Runtime.h"
+#include "engine/data/AssetDatabase.h"
+#include "engine/data/Instantiate.h"
+#include "engine/data/SceneFile.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsSettings.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/platform/Application.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/storage/MemoryKeyValueStore.h"
+#include "engine/storage/Prefs.h"
+#include "game/GameManager.h"
+#include "game/LevelModifier.h"
+#include "player/FieldOfView.h"
+#include "player/PlayerMovement.h"
+#include "tests/support/AllocationCounter.h"
+
+using namespace engine;
+
+namespace {
+constexpr double kBudgetSeconds = 1.0 / 60.0;
+
+void ReportFrame(benchmark::State& state, double seconds, long allocations) {
+  const double iterations = double(std::max<int64_t>(1, state.iterations()));
+  state.counters["allocs_per_frame"] = double(allocations) / iterations;
+  state.counters["budget_share_pct"] = seconds / iterations / kBudgetSeconds * 100.0;
+}
+
+bool LoadPhysicsSettings() {
+  DataErrors problems;
+  const auto* physics = AssetDatabase::Default().Load<PhysicsSettings>("config/physics_settings.json", problems);
+  if (!physics) return false;
+  physics->Apply("config/physics_settings.json", problems);
+  return problems.empty();
+}
+
+// The main scene with the player rig, the camera and the governor (added from their templates
+// when the scene does not hold them yet).
+bool LoadMainScene() {
+  DataErrors problems;
+  if (!LoadSceneFile("scenes/main.json", problems)) return false;
+  if (PlayerMovement::Instance()) return true;
+  for (const char* path : {"templates/player/physics_governor.json", "templates/player/camera.json",
+                           "templates/player/player.json"})
+    if (const auto* t = AssetDatabase::Default().Load<Template>(path, problems)) Instantiate(t);
+  return PlayerMovement::Instance() != nullptr;
+}
+}  // namespace
+
+static void BM_FrameDesignedLevel(benchmark::State& state) {
+  Prefs::Use(std::make_unique<MemoryKeyValueStore>());
+  Application::Reset();
+  constexpr int kLevel = 6;
+  Prefs::SetInt("HighScoreLevel", kLevel);
+  Prefs::SetInt(Application::identifier(), kLevel - 1);
+  {
+    Runtime runtime;
+    if (!LoadPhysicsSettings() || !LoadMainScene()) {
+      state.SkipWithError("the main scene did not load");
+      return;
+    }
+    runtime.Advance(5.0f);  // the level is loaded and the splash overlay gone
+    GameManager* gm = GameManager::Instance();
+    if (!gm || !gm->LevelModifier()) {
+      state.SkipWithError("no level");
+      return;
+    }
+    gm->GameStart();
+    runtime.Advance(1.0f);
+    int cones = 0;
+    for (FieldOfView* cone : FindObjectsOfType<FieldOfView>(false)) cones += cone->isActiveAndEnabled() ? 1 : 0;
+    const long before = testsupport::Allocations();
+    double seconds = 0;
+    for (auto _ : state) {
+      const auto start = std::chrono::steady_clock::now();
+      runtime.Step(1.0f / 60.0f);
+      seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    ReportFrame(state, seconds, testsupport::Allocations() - before);
+    state.counters["cones"] = cones;
+    state.counters["still_running"] = gm->GameState() == GameState::GAMESTARTED ? 1 : 0;
+    runtime.DestroyAllImmediate();
+  }
+  Prefs::Use(nullptr);
+}
+BENCHMARK(BM_FrameDesignedLevel)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+static void BM_FieldOfView(benchmark::State& state) {
+  Runtime runtime;
+  Layers::Define(8, "Player");
+  Layers::Define(10, "Obstacle");
+  auto box = [](const Vector3& centre, const Vector3& size, int layer) {
+    GameObject* o = GameObject::Create("Box");
+    o->SetLayer(layer);
+    o->transform()->SetPosition(centre);
+    o->AddComponent<BoxCollider>()->SetSize(size);
+  };
+  box(Vector3(0, -0.5f, 0), Vector3(12, 1, 40), 0);
+  box(Vector3(-2, 1, 3), Vector3(3, 2.2f, 0.5f), 10);  // hides the player
+  box(Vector3(3.5f, 1, 5), Vector3(0.5f, 2.2f, 4), 10);
+  box(Vector3(-4, 0.7f, 7), Vector3(1.6f, 1.6f, 1.6f), 10);
+  GameObject* player = GameObject::Create("Player");
+  player->SetLayer(8);
+  player->transform()->SetPosition(Vector3(-2, 0, 5));
+  player->AddComponent<Rigidbody>()->SetIsKinematic(true);
+  player->AddComponent<SphereCollider>()->SetRadius(0.4f);
+
+  GameObject* guard = GameObject::Create("Guard");
+  auto* cone = guard->AddComponent<FieldOfView>();
+  cone->ViewRadius = 8;
+  cone->ViewAngle = 90;
+  cone->m_MeshResolution = 0.5f;
+  cone->m_EdgeResolveIterations = 4;
+  cone->m_EdgeDstThreshold = 0.5f;
+  cone->m_TargetMask = 1u << 8;
+  cone->m_ObstacleMask = 1u << 10;
+  cone->m_ViewMeshFilter = guard->AddComponent<MeshFilter>();
+  cone->m_MeshRenderer = guard->AddComponent<MeshRenderer>();
+  runtime.Step(1.0f / 60.0f);  // Start made the mesh
+  for (int i = 0; i < 3; ++i) {  // buffers at their size
+    cone->Update();
+    cone->LateUpdate();
+  }
+  const long before = testsupport::Allocations();
+  for (auto _ : state) {
+    cone->Update();
+    cone->LateUpdate();
+  }
+  state.counters["allocs_per_frame"] = double(testsupport::Allocations() - before) / double(std::max<int64_t>(1, state.iterations()));
+  state.counters["mesh_vertices"] = cone->viewMesh->vertexCount();
+  state.counters["spotted"] = cone->m_PlayerSpotted ? 1 : 0;
+}
+BENCHMARK(BM_FieldOfView)->Unit(benchmark::kMicrosecond);
