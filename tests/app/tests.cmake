@@ -2,17 +2,10 @@
 # the level's ground colour and a frame that is not blank. Software rendering (llvmpipe) is slow,
 # so the run gets plenty of time.
 if(TARGET tiptoe)
-  # What the frame should show: level 1 with its theme's ground, once the main scene has a camera
-  # to show it with; until then the built-in test scene and its ground. --dev leaves out the splash
-  # overlay, which covers the first four seconds of a player's launch.
-  file(READ ${CMAKE_SOURCE_DIR}/assets/scenes/main.json main_scene)
-  if(main_scene MATCHES "[Cc]amera")
-    set(TIPTOE_SCREENSHOT_ARGS "--dev")
-    set(TIPTOE_LEVEL1_GROUND "level1")
-  else()
-    set(TIPTOE_SCREENSHOT_ARGS "--demo")
-    set(TIPTOE_LEVEL1_GROUND "0.42,0.68,0.47")
-  endif()
+  # The frame shows level 1 and its theme's ground colour (read from the data when the test runs).
+  # --dev leaves out the splash overlay, which covers the first four seconds of a player's launch.
+  set(TIPTOE_SCREENSHOT_ARGS "--dev")
+  set(TIPTOE_LEVEL1_GROUND "level1")
   add_executable(tiptoe-screenshot-check ${CMAKE_CURRENT_LIST_DIR}/ScreenshotCheck.cxx)
   target_link_libraries(tiptoe-screenshot-check PRIVATE PkgConfig::STB)
 
