@@ -16,7 +16,7 @@ void Light::OnDisable() { RenderWorld::Current().Remove(this); }
 TIPTOE_ENUM(LightType, {{"Spot", 0}, {"Directional", 1}, {"Point", 2}});
 
 TIPTOE_COMPONENT(Light, Behaviour) {
-  type.Field("type", &Light::type);
+  type.Field("lightType", &Light::type);  // "type" names the component in data
   type.Field("color", &Light::color);
   type.Field("intensity", &Light::intensity);
   type.Field("range", &Light::range);
