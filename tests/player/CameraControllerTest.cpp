@@ -12,15 +12,11 @@ using namespace testplayer;
 using engine::Vector3;
 
 namespace {
-json StraightModule(const std::string& name, const std::string& prefix) {
-  return Module(name, json::array({Variant({prefix + "1", prefix + "2"})}),
-                json::array({Node(prefix + "1", 6), Node(prefix + "2", 12)}));
-}
 
 class CameraOnLevel : public PlayerLevelWorld {
  protected:
   void Make() {
-    Play({AddModule(StraightModule("M0", "A")), AddModule(StraightModule("M1", "B"))});
+    Play({AddModule(StraightModule("M0", "A", 2, 6)), AddModule(StraightModule("M1", "B", 2, 6))});
     engine::DataErrors errors;
     const auto* t = engine::AssetDatabase::Default().Load<engine::Template>("templates/player/camera.json", errors);
     ASSERT_TRUE(t && errors.empty());

@@ -20,41 +20,14 @@
 #include "player/FootPrinter.h"
 #include "player/PlayerMovement.h"
 #include "tests/player/PlayerWorld.h"
+#include "tests/support/ModuleJson.h"
 
 namespace testplayer {
 
 using json = nlohmann::json;
 using Names = std::vector<std::string>;
+using namespace testsupport;
 
-inline json Node(const std::string& name, float z, float x = 0) {
-  return {{"name", name},
-          {"transform", {{"position", {x, 0, z}}}},
-          {"components", json::array({{{"type", "NodePosition"}}, {{"type", "CapsuleCollider"}, {"isTrigger", true}}})}};
-}
-inline json AttackNode(const std::string& name, float z) {
-  json node = Node(name, z);
-  node["components"].push_back({{"type", "AttackArea"}});
-  return node;
-}
-inline json Fork(const std::string& name, float z, const std::string& left, const std::string& right) {
-  return {{"name", name},
-          {"transform", {{"position", {0, 0, z}}}},
-          {"components", json::array({{{"type", "DualNodePosition"}, {"m_LeftNode", {{"ref", left}}}, {"m_Right", {{"ref", right}}}},
-                                      {{"type", "CapsuleCollider"}, {"isTrigger", true}}})}};
-}
-inline json Refs(const Names& names) {
-  json list = json::array();
-  for (const auto& n : names) list.push_back({{"ref", n}});
-  return list;
-}
-inline json Variant(const Names& nodes, const Names& guards = {}) {
-  return {{"NodePositions", Refs(nodes)}, {"Guards", Refs(guards)}, {"Destroyers", json::array()}};
-}
-inline json Module(const std::string& name, const json& variants, const json& children, const std::string& fork = "") {
-  json modifier = {{"type", "ModuleModifier"}, {"ModuleDatas", variants}};
-  if (!fork.empty()) modifier["m_DualNodePosition"] = {{"ref", fork}};
-  return {{"name", name}, {"components", json::array({modifier})}, {"children", children}};
-}
 
 class PlayerLevelWorld : public PlayerWorld {
  protected:

@@ -10,21 +10,12 @@ using namespace testplayer;
 using engine::Vector3;
 
 namespace {
-// Module 0: hide points A1 (z 6), A2 (z 12), A3 (z 18); module 1 at z 40: B1 (46), B2 (52).
-json StraightModule(const std::string& name, const std::string& prefix, int nodes) {
-  Names names;
-  json children = json::array();
-  for (int i = 1; i <= nodes; ++i) {
-    names.push_back(prefix + std::to_string(i));
-    children.push_back(Node(names.back(), 6.0f * float(i)));
-  }
-  return Module(name, json::array({Variant(names)}), children);
-}
 
+// Module 0: hide points A1 (z 6), A2 (z 12), A3 (z 18); module 1 at z 40: B1 (46), B2 (52).
 class PlayerOnLevel : public PlayerLevelWorld {
  protected:
   void PlayTwoStraightModules() {
-    Play({AddModule(StraightModule("M0", "A", 3)), AddModule(StraightModule("M1", "B", 2))});
+    Play({AddModule(StraightModule("M0", "A", 3, 6)), AddModule(StraightModule("M1", "B", 2, 6))});
   }
   // Through the waiting sequence: the surface is built and the first trail drawn.
   void WaitForSurface() { ASSERT_TRUE(RunUntil([&] { return surface->HasData() && Agent().enabled(); }, 1.0f)); }
@@ -165,7 +156,7 @@ TEST_F(PlayerOnLevel, AnAttackPointWaitsForTheSwitchThrownByATapOrAutomatically)
 }
 
 TEST_F(PlayerOnLevel, AHidePointWithoutANextNodeCompletesTheLevelAndTheFinishWalkStopsNearTheLine) {
-  Play({AddModule(StraightModule("M0", "A", 1))});
+  Play({AddModule(StraightModule("M0", "A", 1, 6))});
   int completed = 0;
   gameManager->OnLevelCompleted.AddCallback(this, [&](int) { ++completed; });
   WaitForSurface();
