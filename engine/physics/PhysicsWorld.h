@@ -71,6 +71,8 @@ class PhysicsWorld final : public EngineModule {
   // The Bullet world, for tools and benchmarks; call SyncTransforms first.
   btDiscreteDynamicsWorld& bullet() { return *dynamics_; }
   size_t TriggerPairCount() const { return triggers_.PairCount(); }
+  // Pairs of simulated objects whose boxes overlap (each with a dynamic body among them).
+  size_t ContactPairCount() const;
 
   // ---- component hooks ----
   void Register(Collider& collider);
@@ -87,6 +89,7 @@ class PhysicsWorld final : public EngineModule {
  private:
   struct ColliderEntry;
   struct BodyEntry;
+  struct PairFilter;
 
   // Transforms in: the query side (tree and shapes), then the Bullet side.
   void SyncQueries();
@@ -106,6 +109,7 @@ class PhysicsWorld final : public EngineModule {
 
   std::unique_ptr<btCollisionConfiguration> configuration_;
   std::unique_ptr<btCollisionDispatcher> dispatcher_;
+  std::unique_ptr<PairFilter> pairFilter_;  // declared before the broadphase, which uses it
   std::unique_ptr<btBroadphaseInterface> broadphase_;
   std::unique_ptr<btConstraintSolver> solver_;
   std::unique_ptr<btDiscreteDynamicsWorld> dynamics_;
