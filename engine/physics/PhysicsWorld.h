@@ -105,6 +105,7 @@ class PhysicsWorld final : public EngineModule {
   void TeleportBody(int bodyIndex, bool keepVelocity);
   void WriteBack(int bodyIndex);
   void FindTriggerPairs();
+  void RefreshLayers();
   bool IsLive(const Collider& collider, uint64_t registration) const;
 
   std::unique_ptr<btCollisionConfiguration> configuration_;
@@ -117,6 +118,13 @@ class PhysicsWorld final : public EngineModule {
 
   std::vector<ColliderEntry> colliders_;
   std::vector<WorldShape> shapes_;  // the query shape of each collider entry, by the same index
+  // What ray casts test before shapes, by the same index: compact, so a walk stays in the cache.
+  struct RayFilter {
+    uint32_t layerBit = 0;  // 0 for a free entry
+    bool trigger = false;
+  };
+  std::vector<RayFilter> rayFilters_;
+  uint64_t layerChangeCount_ = 0;
   std::vector<int> freeColliders_;
   std::vector<BodyEntry> bodies_;
   std::vector<int> freeBodies_;
