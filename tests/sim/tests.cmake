@@ -19,3 +19,7 @@ add_test(NAME sim.HoldingIntoAGuardsSightFailsLevelSix
                  "0.1 call NextLevel\n0.2 call NextLevel\n0.3 call NextLevel\n0.4 call NextLevel\n0.5 call NextLevel\n1.0 down\n" 60
                  OnLevelLoaded OnLevelStarted OnLevelFailed -- --dev --until failed)
 set_tests_properties(sim.HoldingFromHalfASecondClearsLevelOne sim.HoldingIntoAGuardsSightFailsLevelSix PROPERTIES TIMEOUT 120)
+# Inputs that are not readable text, traces that cannot be written, loosely written numbers.
+add_test(NAME sim.BadCommandLinesAreRefusedWithAMessage
+         COMMAND ${CMAKE_CURRENT_LIST_DIR}/bad_command_lines.sh $<TARGET_FILE:tiptoe-sim>)
+set_tests_properties(sim.BadCommandLinesAreRefusedWithAMessage PROPERTIES TIMEOUT 120)
