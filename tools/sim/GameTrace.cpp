@@ -7,7 +7,9 @@
 #include "game/ModuleModifier.h"
 #include "game/NodePosition.h"
 #include "services/GameManagerBase.h"
+#include "player/Guard.h"
 #include "services/RemoteSettingsManager.h"
+#include "weapons/DestroyerPlayer.h"
 #include "tools/sim/GameHooks.h"
 
 namespace sim {
@@ -24,6 +26,15 @@ json EnumName(E value) {
 }
 json NameOf(const engine::Component* c) { return c ? json(c->gameObject()->name()) : json(nullptr); }
 json Vec(const engine::Vector3& v) { return json::array({v.x, v.y, v.z}); }
+// The weapon's type name and the index of its guard in the guards of the weapon's module.
+json WeaponFired(DestroyerPlayer* weapon, Guard* guard) {
+  const auto* type = engine::TypeRegistry::Instance().Find(typeid(*weapon));
+  int index = -1;
+  if (const auto* module = weapon->GetComponentInParent<ModuleModifier>(true))
+    for (size_t i = 0; i < module->m_PatrolMovements.size(); ++i)
+      if (module->m_PatrolMovements[i].Get() == guard) index = int(i);
+  return json::array({type ? type->name : "DestroyerPlayer", index});
+}
 }  // namespace
 
 GameTrace::~GameTrace() { Detach(); }
@@ -39,6 +50,9 @@ void GameTrace::Attach() {
   // Static service events exist before any scene object.
   QuorvaneSDKSlim::RemoteSettingsManager::OnFirebaseRemotConfigUpdated.AddCallback<GameTrace>(
       this, [w](bool updated) { w->Record("Service.OnFirebaseRemotConfigUpdated", json::array({updated})); });
+
+  DestroyerPlayer::OnWeaponFired.AddCallback<GameTrace>(
+      this, [w](DestroyerPlayer* weapon, Guard* guard) { w->Record("WeaponFired", WeaponFired(weapon, guard)); });
 
   if (GameManager* gm = GameManager::Instance()) {
     auto level = [this, w](const char* name, bool* flag) {
@@ -96,6 +110,7 @@ void GameTrace::Detach() {
   if (!attached_) return;
   attached_ = false;
   QuorvaneSDKSlim::RemoteSettingsManager::OnFirebaseRemotConfigUpdated.RemoveOwner(this);
+  DestroyerPlayer::OnWeaponFired.RemoveOwner(this);
   if (GameManager* gm = GameManager::Instance()) {
     for (auto* e : {&gm->OnLevelCompleted, &gm->OnLevelFailed, &gm->OnLevelStarted, &gm->OnLevelLoaded,
                     &gm->OnLevelFailedNoContinue, &gm->OnContinueLevel})
