@@ -19,3 +19,7 @@ add_test(NAME sim.HoldingIntoAGuardsSightFailsLevelSix
                  "0.1 call NextLevel\n0.2 call NextLevel\n0.3 call NextLevel\n0.4 call NextLevel\n0.5 call NextLevel\n1.0 down\n" 60
                  OnLevelLoaded OnLevelStarted OnLevelFailed -- --dev --until failed)
 set_tests_properties(sim.HoldingFromHalfASecondClearsLevelOne sim.HoldingIntoAGuardsSightFailsLevelSix PROPERTIES TIMEOUT 120)
+# Every sound and haptic is traced with its arguments; haptics play only on iOS.
+add_test(NAME sim.SoundsAndHapticsAreTracedWithTheirArguments
+         COMMAND ${CMAKE_CURRENT_LIST_DIR}/sound_trace.sh $<TARGET_FILE:tiptoe-sim>)
+set_tests_properties(sim.SoundsAndHapticsAreTracedWithTheirArguments PROPERTIES TIMEOUT 120)

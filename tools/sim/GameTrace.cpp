@@ -7,8 +7,10 @@
 #include "game/ModuleModifier.h"
 #include "game/NodePosition.h"
 #include "services/GameManagerBase.h"
+#include "services/HapticManager.h"
 #include "services/RemoteSettingsManager.h"
 #include "tools/sim/GameHooks.h"
+#include "ui/SoundManager.h"
 
 namespace sim {
 
@@ -39,6 +41,13 @@ void GameTrace::Attach() {
   // Static service events exist before any scene object.
   QuorvaneSDKSlim::RemoteSettingsManager::OnFirebaseRemotConfigUpdated.AddCallback<GameTrace>(
       this, [w](bool updated) { w->Record("Service.OnFirebaseRemotConfigUpdated", json::array({updated})); });
+  QuorvaneSDKSlim::HapticManager::OnHapticPlayed.AddCallback<GameTrace>(
+      this, [w](HapticTypes type) { w->Record("Haptic", json::array({EnumName(type)})); });
+  if (SoundManager* sounds = SoundManager::Instance())
+    sounds->OnSoundPlayed.AddCallback<GameTrace>(
+        this, [w](const std::string& description, engine::AudioSource* source, float volume, float pitch) {
+          w->Record("Sound", json::array({description, NameOf(source), volume, pitch}));
+        });
 
   if (GameManager* gm = GameManager::Instance()) {
     auto level = [this, w](const char* name, bool* flag) {
@@ -96,6 +105,8 @@ void GameTrace::Detach() {
   if (!attached_) return;
   attached_ = false;
   QuorvaneSDKSlim::RemoteSettingsManager::OnFirebaseRemotConfigUpdated.RemoveOwner(this);
+  QuorvaneSDKSlim::HapticManager::OnHapticPlayed.RemoveOwner(this);
+  if (SoundManager* sounds = SoundManager::Instance()) sounds->OnSoundPlayed.RemoveOwner(this);
   if (GameManager* gm = GameManager::Instance()) {
     for (auto* e : {&gm->OnLevelCompleted, &gm->OnLevelFailed, &gm->OnLevelStarted, &gm->OnLevelLoaded,
                     &gm->OnLevelFailedNoContinue, &gm->OnContinueLevel})
