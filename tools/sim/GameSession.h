@@ -45,6 +45,8 @@ class GameSession {
   std::function<std::unique_ptr<engine::KeyValueStore>(std::unique_ptr<engine::KeyValueStore>)> wrapStore;
   // Runs after the store is ready and before the scene is built (subscriptions to singletons).
   std::function<void()> beforeScene;
+  // A "ui" action: the run lists the UI objects on screen.
+  std::function<void()> onUi;
   // Reports problems with actions (an unknown click target, an unknown call) as they happen.
   std::function<void(const std::string&)> onActionProblem;
 

@@ -7,6 +7,7 @@
 #include "tools/sim/GameHooks.h"
 #include "tools/sim/GameSession.h"
 #include "tools/sim/TracingKeyValueStore.h"
+#include "tools/sim/UiListing.h"
 
 namespace sim {
 
@@ -45,6 +46,7 @@ int RunSimulation(const SimOptions& options) {
   GameTrace trace(writer);
   int actionProblems = 0;
   session.onCall = CallGameOperation;
+  session.onUi = [&writer] { writer.Record("UI", ListActiveUi()); };
   session.wrapStore = [&writer](std::unique_ptr<engine::KeyValueStore> store) -> std::unique_ptr<engine::KeyValueStore> {
     return std::make_unique<TracingKeyValueStore>(std::move(store), writer);
   };
