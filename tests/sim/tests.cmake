@@ -24,3 +24,11 @@ set_tests_properties(sim.HoldingFromHalfASecondClearsLevelOne sim.HoldingIntoAGu
 add_test(NAME sim.BadCommandLinesAreRefusedWithAMessage
          COMMAND ${CMAKE_CURRENT_LIST_DIR}/bad_command_lines.sh $<TARGET_FILE:tiptoe-sim>)
 set_tests_properties(sim.BadCommandLinesAreRefusedWithAMessage PROPERTIES TIMEOUT 120)
+# Every sound and haptic is traced with its arguments; haptics play only on iOS.
+add_test(NAME sim.SoundsAndHapticsAreTracedWithTheirArguments
+         COMMAND ${CMAKE_CURRENT_LIST_DIR}/sound_trace.sh $<TARGET_FILE:tiptoe-sim>)
+set_tests_properties(sim.SoundsAndHapticsAreTracedWithTheirArguments PROPERTIES TIMEOUT 120)
+# Diamonds on level 1 sound when picked up and count when their icon arrives.
+add_test(NAME sim.DiamondsSoundAtPickupAndCountWhenTheirIconArrives
+         COMMAND ${CMAKE_CURRENT_LIST_DIR}/diamond_trace.sh $<TARGET_FILE:tiptoe-sim>)
+set_tests_properties(sim.DiamondsSoundAtPickupAndCountWhenTheirIconArrives PROPERTIES TIMEOUT 120)

@@ -11,6 +11,7 @@ const char* SimOptions::Usage() {
          "  --seed N              random seed (default 1)\n"
          "  --now \"yyyy-MM-dd HH:mm:ss\"  local date and time the run starts at\n"
          "  --dev                 act as the development environment\n"
+         "  --platform NAME       act as a desktop, android or ios device (default desktop)\n"
          "  --seconds S           game seconds to run (default 30, or until --until)\n"
          "  --until EVENT         stop at complete, failed or loaded\n"
          "  --input FILE          timed actions, one a line: <s> down [DEFAULT|LEFT|RIGHT|<x> <y>],\n"
@@ -48,6 +49,16 @@ std::optional<SimOptions> SimOptions::Parse(const std::vector<std::string>& args
     }
     else if (a == "--now") { if (!value(o.now)) return std::nullopt; }
     else if (a == "--dev") o.dev = true;
+    else if (a == "--platform") {
+      std::string name;
+      if (!value(name)) return std::nullopt;
+      const auto platform = engine::ParsePlatform(name);
+      if (!platform) {
+        error = "--platform takes desktop, android or ios";
+        return std::nullopt;
+      }
+      o.platform = *platform;
+    }
     else if (a == "--seconds") {
       std::string v;
       if (!value(v)) return std::nullopt;

@@ -24,6 +24,7 @@ int RunSimulation(const SimOptions& options) {
   settings.seed = options.seed;
   settings.now = options.now;
   settings.dev = options.dev;
+  settings.platform = options.platform;
 
   TraceWriter writer;
   if (!options.traceFile.empty() && !writer.Open(options.traceFile)) {
