@@ -20,6 +20,7 @@ struct SessionSettings {
   uint32_t seed = 1;
   std::string now;         // "yyyy-MM-dd HH:mm:ss"; empty: the machine's clock
   bool dev = false;
+  std::string servicesFile;  // the outside services' stand-ins; empty: their defaults
 };
 
 class GameSession {

@@ -7,6 +7,7 @@
 #include "game/ModuleModifier.h"
 #include "game/NodePosition.h"
 #include "services/GameManagerBase.h"
+#include "services/Managers.h"
 #include "services/RemoteSettingsManager.h"
 #include "tools/sim/GameHooks.h"
 
@@ -49,6 +50,11 @@ void GameTrace::Attach() {
     };
     gm->OnLevelCompleted.AddCallback<GameTrace>(this, level("OnLevelCompleted", &levelCompleted));
     gm->OnLevelFailed.AddCallback<GameTrace>(this, level("OnLevelFailed", &levelFailed));
+    // What the level-failed screen decides its continue offer on: continues left and a video ready.
+    gm->OnLevelFailed.AddCallback<GameTrace>(this, [w, gm](int) {
+      auto* ads = QuorvaneSDKSlim::Managers::Instance()->Ads.Get();
+      w->Record("ContinueAllowance", json::array({gm->MaxContinueCounter(), ads && ads->IsRewardVideoLoaded()}));
+    });
     gm->OnLevelStarted.AddCallback<GameTrace>(this, level("OnLevelStarted", nullptr));
     gm->OnLevelLoaded.AddCallback<GameTrace>(this, level("OnLevelLoaded", &levelLoaded));
     gm->OnLevelFailedNoContinue.AddCallback<GameTrace>(this, level("OnLevelFailedNoContinue", nullptr));
