@@ -182,6 +182,30 @@ def case_remote_document_not_json():
         fail("subscribers did not hear of the failed fetch", trace)
 
 
+def case_completion_is_reported_a_second_later():
+    remote = write("remote.json", json.dumps({"IsInterstitialEnabled": "true", "InterstitialOnLevelComplete": "true",
+                                              "InterstitialLevelCompleteCounter": "1"}))
+    services = {"remoteConfig": {"url": "file://" + remote}, "ads": {"loadLatency": 0.2, "interstitialSeconds": 1}}
+    trace, _ = run("complete", "5 down\n", seconds=31, services=services)
+    index = {r["event"]: i for i, r in reversed(list(enumerate(trace)))}
+    completed = next((r for r in trace if r["event"] == "OnLevelCompleted"), None)
+    report = next((r for r in trace if r["event"] == "Outside.Firebase.LogEvent" and r["args"][0] == "LevelCompleted"), None)
+    if not completed or not report:
+        fail("no completion or no report of it", trace)
+    if abs(report["time"] - completed["time"] - 1.0) > 0.05:
+        fail(f"reported at {report['time']}, the game completed at {completed['time']}", trace)
+    shown = [i for i, r in enumerate(trace) if r["event"] == "Outside.AdMediation.ShowInterstitial"]
+    if not shown or shown[0] < trace.index(report):
+        fail("no interstitial after the report", trace)
+    if "Outside.AdMediation.onInterstitialAdClosed" not in index:
+        fail("the interstitial never closed", trace)
+    # From the report on, game time runs at 0.3 of real time.
+    last = trace[-1]
+    slow = (last["time"] - report["time"]) / (last["realtime"] - report["realtime"])
+    if abs(slow - 0.3) > 0.02:
+        fail(f"game time ran at {slow:.2f} of real time after the completion", trace)
+
+
 def case_broken_services_file():
     _, err = run("badfile", "", seconds=1, services={"ads": {"fill": "sometimes"}}, expect_rc=2)
     if "/ads/fill" not in err:
