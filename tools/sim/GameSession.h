@@ -22,6 +22,7 @@ struct SessionSettings {
   std::string now;         // "yyyy-MM-dd HH:mm:ss"; empty: the machine's clock
   bool dev = false;
   engine::Platform platform = engine::Platform::Desktop;
+  std::string servicesFile;  // the outside services' stand-ins; empty: their defaults
 };
 
 class GameSession {

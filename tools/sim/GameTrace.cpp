@@ -9,6 +9,7 @@
 #include "services/GameManagerBase.h"
 #include "player/Guard.h"
 #include "services/HapticManager.h"
+#include "services/Managers.h"
 #include "services/RemoteSettingsManager.h"
 #include "weapons/DestroyerPlayer.h"
 #include "tools/sim/GameHooks.h"
@@ -72,6 +73,11 @@ void GameTrace::Attach() {
     };
     gm->OnLevelCompleted.AddCallback<GameTrace>(this, level("OnLevelCompleted", &levelCompleted));
     gm->OnLevelFailed.AddCallback<GameTrace>(this, level("OnLevelFailed", &levelFailed));
+    // What the level-failed screen decides its continue offer on: continues left and a video ready.
+    gm->OnLevelFailed.AddCallback<GameTrace>(this, [w, gm](int) {
+      auto* ads = QuorvaneSDKSlim::Managers::Instance()->Ads.Get();
+      w->Record("ContinueAllowance", json::array({gm->MaxContinueCounter(), ads && ads->IsRewardVideoLoaded()}));
+    });
     gm->OnLevelStarted.AddCallback<GameTrace>(this, level("OnLevelStarted", nullptr));
     gm->OnLevelLoaded.AddCallback<GameTrace>(this, level("OnLevelLoaded", &levelLoaded));
     gm->OnLevelFailedNoContinue.AddCallback<GameTrace>(this, level("OnLevelFailedNoContinue", nullptr));

@@ -12,6 +12,7 @@ const char* SimOptions::Usage() {
          "  --now \"yyyy-MM-dd HH:mm:ss\"  local date and time the run starts at\n"
          "  --dev                 act as the development environment\n"
          "  --platform NAME       act as a desktop, android or ios device (default desktop)\n"
+         "  --services FILE       how the stand-ins of the outside services behave (docs/services.md)\n"
          "  --seconds S           game seconds to run (default 30, or until --until)\n"
          "  --until EVENT         stop at complete, failed or loaded\n"
          "  --input FILE          timed actions, one a line: <s> down [DEFAULT|LEFT|RIGHT|<x> <y>],\n"
@@ -49,6 +50,7 @@ std::optional<SimOptions> SimOptions::Parse(const std::vector<std::string>& args
     }
     else if (a == "--now") { if (!value(o.now)) return std::nullopt; }
     else if (a == "--dev") o.dev = true;
+    else if (a == "--services") { if (!value(o.servicesFile)) return std::nullopt; }
     else if (a == "--platform") {
       std::string name;
       if (!value(name)) return std::nullopt;

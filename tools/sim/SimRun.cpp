@@ -8,6 +8,7 @@
 #include "tools/sim/GameSession.h"
 #include "tools/sim/TracingKeyValueStore.h"
 #include "tools/sim/UiListing.h"
+#include "services/local/LocalRecorder.h"
 
 namespace sim {
 
@@ -25,6 +26,7 @@ int RunSimulation(const SimOptions& options) {
   settings.now = options.now;
   settings.dev = options.dev;
   settings.platform = options.platform;
+  settings.servicesFile = options.servicesFile;
 
   TraceWriter writer;
   if (!options.traceFile.empty() && !writer.Open(options.traceFile)) {
@@ -55,6 +57,10 @@ int RunSimulation(const SimOptions& options) {
     std::fprintf(stderr, "tiptoe-sim: %s\n", what.c_str());
     writer.Record("InputProblem", nlohmann::json::array({what}));
   };
+  QuorvaneSDKSlim::local::SetTraceSink([&writer](const std::string& event, const nlohmann::json& args) { writer.Record(event, args); });
+  struct SinkReset {
+    ~SinkReset() { QuorvaneSDKSlim::local::SetTraceSink({}); }
+  } sinkReset;
   std::string error;
   if (!session.Start(error)) {
     std::fprintf(stderr, "tiptoe-sim: %s\n", error.c_str());
