@@ -21,6 +21,7 @@ const char* AppOptions::Usage() {
          "  --at SECONDS          game time of the screenshot, or where measuring starts (default 0)\n"
          "  --measure SECONDS     print the median frame rate over that many seconds, then quit\n"
          "  --demo                draw the built-in test scene instead of the game\n"
+         "  --no-shadows          draw without shadows (faster on slow graphics)\n"
          "  --help                this text\n"
          "keys: F11 full screen, Esc quit\n";
 }
@@ -103,6 +104,8 @@ std::optional<AppOptions> AppOptions::Parse(const std::vector<std::string>& args
       }
     } else if (a == "--demo") {
       o.demo = true;
+    } else if (a == "--no-shadows") {
+      o.shadows = false;
     } else if (a == "--help" || a == "-h") {
       o.help = true;
     } else {

@@ -20,6 +20,7 @@ struct AppOptions {
   double atGameTime = 0;        // the screenshot's game time, or where a measurement starts
   double measureSeconds = 0;    // report the median frame rate over this many seconds, then quit
   bool demo = false;            // draw the built-in test scene instead of the game
+  bool shadows = true;          // shadow mapping in the 3D pass
   bool help = false;
 
   // Parses the arguments after the program name; nullopt with `error` set on a bad command line.

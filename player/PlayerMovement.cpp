@@ -251,6 +251,9 @@ void PlayerMovement::turnBack() {
   EnableAgent(true);
   if (!m_NavMeshAgent) return;
   m_NavMeshAgent->SetSpeed(m_NavMeshAgent->speed() * kRunBackSpeedFactor);
+  // Reaching k times the speed over the same short way takes k squared the acceleration; without it
+  // the agent never gets near its new speed before it brakes at the node.
+  m_NavMeshAgent->SetAcceleration(m_NavMeshAgent->acceleration() * kRunBackSpeedFactor * kRunBackSpeedFactor);
   const Vector3 target = home->transform()->position();
   m_NavMeshAgent->SetDestination(target);
   if (m_Mesh) Tween::LookAt(m_Mesh->transform(), target, kTurnSeconds).SetId(this);
