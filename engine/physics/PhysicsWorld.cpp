@@ -315,6 +315,12 @@ btRigidBody* PhysicsWorld::BulletBody(const Rigidbody& body) const {
   return body.worldEntry_ >= 0 ? bodies_[size_t(body.worldEntry_)].rigid.get() : nullptr;
 }
 
+Vector3 PhysicsWorld::CenterOfMassAt(const Rigidbody& body) const {
+  const Transform* t = body.transform();
+  if (body.worldEntry_ < 0) return t->position();
+  return t->position() + t->rotation() * bodies_[size_t(body.worldEntry_)].centerOfMass;
+}
+
 void PhysicsWorld::ApplyVelocityChange(Rigidbody& body, const Vector3& linear, const Vector3& angular) {
   btRigidBody* rigid = BulletBody(body);
   if (!rigid) return;

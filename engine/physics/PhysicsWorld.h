@@ -83,6 +83,9 @@ class PhysicsWorld final : public EngineModule {
   void BodyChanged(Rigidbody& body);
   Rigidbody* AttachedBody(const Collider& collider) const;
   btRigidBody* BulletBody(const Rigidbody& body) const;
+  // The body's centre of mass where its transform stands now, also when the transform was moved
+  // since the last step (Bullet's pose catches up only then).
+  Vector3 CenterOfMassAt(const Rigidbody& body) const;
   // Velocity changes that act at once (impulses), with frozen axes respected.
   void ApplyVelocityChange(Rigidbody& body, const Vector3& linear, const Vector3& angular);
 

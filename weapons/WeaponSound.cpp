@@ -1,0 +1,11 @@
+#include "weapons/WeaponSound.h"
+
+#include "game/GameCalibration.h"
+#include "game/GameManager.h"
+#include "ui/SoundManager.h"
+
+void PlayWeaponSound(const char* i_Description) {
+  GameManager* gameManager = GameManager::Instance();
+  SoundManager* sounds = SoundManager::Instance();
+  if (gameManager && sounds) sounds->PlayOneShot(gameManager->GameCalibration().GetSoundData(i_Description));
+}
