@@ -6,3 +6,7 @@ add_test(NAME levels.ABrokenReferenceFailsTheValidatorWithItsFileAndPointer
          COMMAND ${CMAKE_CURRENT_LIST_DIR}/validate_broken_copy.sh $<TARGET_FILE:tiptoe-sim> ${CMAKE_SOURCE_DIR}/assets)
 set_tests_properties(levels.ShippedDataPassesTheValidator levels.ABrokenReferenceFailsTheValidatorWithItsFileAndPointer
                      PROPERTIES TIMEOUT 120)
+# Copies with one kind of damage each (settings, materials, sprites, loops, duplicate managers).
+add_test(NAME levels.DamagedCopiesFailTheValidatorWithTheLineThatNamesTheProblem
+         COMMAND ${CMAKE_CURRENT_LIST_DIR}/validate_damaged_copies.sh $<TARGET_FILE:tiptoe-sim> ${CMAKE_SOURCE_DIR}/assets)
+set_tests_properties(levels.DamagedCopiesFailTheValidatorWithTheLineThatNamesTheProblem PROPERTIES TIMEOUT 120)
