@@ -108,3 +108,39 @@ TEST(Sprites, ARendererSpansTheSpriteAroundItsPivot) {
   sprite.reset();
   EXPECT_FALSE(tracked.expired()) << "a sprite made at run time lives while it is drawn";
 }
+
+TEST(Sprites, ReadTheirSlicingBorderFromTheFileBesideThePng) {
+  TempAssets files;
+  files.Write("sprites/plain.png", TestPng());
+  files.Write("sprites/framed.png", TestPng());
+  files.Write("sprites/framed.border.json", R"({"border": [1, 1, 1, 2]})");
+  AssetDatabase db(files.root());
+  DataErrors errors;
+  Sprite* framed = db.Load<Sprite>("sprites/framed.png", errors);
+  Sprite* plain = db.Load<Sprite>("sprites/plain.png", errors);
+  ASSERT_TRUE(framed && plain) << (errors.empty() ? "" : errors[0].ToString());
+  EXPECT_EQ(framed->border(), Vector4(1, 1, 1, 2));
+  EXPECT_FALSE(plain->HasBorder());
+}
+
+TEST(Sprites, RefuseABorderThatIsBrokenOrDoesNotFit) {
+  const std::pair<const char*, const char*> cases[] = {
+      {R"({"border": [1, 1, 1]})", "expected {\"border\""},
+      {R"({"border": [1, "wide", 1, 1]})", "expected a number"},
+      {R"({"border": [-1, 0, 0, 0]})", "does not fit the 2 x 3 sprite"},
+      {R"({"border": [1, 2, 1, 2]})", "does not fit the 2 x 3 sprite"},  // 2 + 2 rows of 3
+      {"not json", "expected {\"border\""},
+  };
+  for (const auto& [border, words] : cases) {
+    SCOPED_TRACE(border);
+    TempAssets files;
+    files.Write("sprites/framed.png", TestPng());
+    files.Write("sprites/framed.border.json", border);
+    AssetDatabase db(files.root());
+    DataErrors errors;
+    EXPECT_EQ(db.Load<Sprite>("sprites/framed.png", errors), nullptr);
+    ASSERT_FALSE(errors.empty());
+    EXPECT_NE(errors[0].ToString().find("sprites/framed.border.json"), std::string::npos) << errors[0].ToString();
+    EXPECT_NE(errors[0].ToString().find(words), std::string::npos) << errors[0].ToString();
+  }
+}

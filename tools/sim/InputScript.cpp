@@ -69,7 +69,7 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, const std
     InputAction a;
     a.line = lineNumber;
     if (!ParseNumber(w[0], a.time) || a.time < 0) return fail("expected a time in seconds first, found \"" + w[0] + "\"");
-    if (w.size() < 2) return fail("expected an action after the time (down, up, click or call)");
+    if (w.size() < 2) return fail("expected an action after the time (down, up, click, call or ui)");
     const std::string& verb = w[1];
     if (verb == "down") {
       a.kind = InputAction::Kind::Down;
@@ -100,8 +100,11 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, const std
       a.kind = InputAction::Kind::Call;
       a.target = w[2];
       if (w.size() == 4) a.argument = w[3];
+    } else if (verb == "ui") {
+      if (w.size() != 2) return fail("\"ui\" takes nothing more");
+      a.kind = InputAction::Kind::Ui;
     } else {
-      return fail("unknown action \"" + verb + "\" (expected down, up, click or call)");
+      return fail("unknown action \"" + verb + "\" (expected down, up, click, call or ui)");
     }
     script.actions.push_back(std::move(a));
   }

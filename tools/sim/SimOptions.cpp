@@ -11,10 +11,13 @@ const char* SimOptions::Usage() {
          "  --seed N              random seed (default 1)\n"
          "  --now \"yyyy-MM-dd HH:mm:ss\"  local date and time the run starts at\n"
          "  --dev                 act as the development environment\n"
+         "  --platform NAME       act as a desktop, android or ios device (default desktop)\n"
+         "  --services FILE       how the stand-ins of the outside services behave (docs/services.md)\n"
          "  --seconds S           game seconds to run (default 30, or until --until)\n"
          "  --until EVENT         stop at complete, failed or loaded\n"
          "  --input FILE          timed actions, one a line: <s> down [DEFAULT|LEFT|RIGHT|<x> <y>],\n"
-         "                        <s> up, <s> click <object path>, <s> call <operation> [argument]\n"
+         "                        <s> up, <s> click <object path>, <s> call <operation> [argument],\n"
+         "                        <s> ui (a UI record of every active UI object)\n"
          "  --trace FILE          JSON-lines trace of every event (- for standard output)\n"
          "  --sample-every N      add the player's position to the trace every N frames\n"
          "  --validate            check the configuration, every level and template, then exit\n"
@@ -47,6 +50,17 @@ std::optional<SimOptions> SimOptions::Parse(const std::vector<std::string>& args
     }
     else if (a == "--now") { if (!value(o.now)) return std::nullopt; }
     else if (a == "--dev") o.dev = true;
+    else if (a == "--services") { if (!value(o.servicesFile)) return std::nullopt; }
+    else if (a == "--platform") {
+      std::string name;
+      if (!value(name)) return std::nullopt;
+      const auto platform = engine::ParsePlatform(name);
+      if (!platform) {
+        error = "--platform takes desktop, android or ios";
+        return std::nullopt;
+      }
+      o.platform = *platform;
+    }
     else if (a == "--seconds") {
       std::string v;
       if (!value(v)) return std::nullopt;
