@@ -4,6 +4,10 @@
 //    held and let go in turn, no guard able to catch it): patrols, every vision cone's scan and
 //    mesh, the trail's marks, physics, navigation, tweens, presentation. At least 10,000 frames;
 //    reports the share of the 16.7 ms budget of a 60 Hz frame and the heap allocations per frame.
+//  - BM_FrameLevelEnd: one whole frame of level 6 once it is completed: the explosion stream over
+//    the area at its end, the character walking to the finish line, and a falling object dropped
+//    into the stream every second, breaking apart and sinking. Reports the allocations per frame
+//    (explosions are new copies of their templates).
 //  - BM_FieldOfView: one cone's detection (the player in its radius behind a wall) and the rebuild
 //    of its mesh, with walls cutting it.
 #include <benchmark/benchmark.h>
@@ -32,6 +36,8 @@
 #include "player/FieldOfView.h"
 #include "player/FootPrinter.h"
 #include "player/PlayerMovement.h"
+#include "weapons/ExplosionSpawner.h"
+#include "weapons/FallingObject.h"
 #include "tests/support/AllocationCounter.h"
 
 using namespace engine;
@@ -135,6 +141,62 @@ static void BM_FrameDesignedLevel(benchmark::State& state) {
   Prefs::Use(nullptr);
 }
 BENCHMARK(BM_FrameDesignedLevel)->Unit(benchmark::kMicrosecond)->Iterations(12000);
+
+static void BM_FrameLevelEnd(benchmark::State& state) {
+  Prefs::Use(std::make_unique<MemoryKeyValueStore>());
+  Application::Reset();
+  constexpr int kLevel = 6;
+  Prefs::SetInt("HighScoreLevel", kLevel);
+  Prefs::SetInt(Application::identifier(), kLevel - 1);
+  {
+    Runtime runtime;
+    if (!LoadPhysicsSettings() || !LoadMainScene()) {
+      state.SkipWithError("the main scene did not load");
+      return;
+    }
+    runtime.Advance(5.0f);
+    GameManager* gm = GameManager::Instance();
+    LevelModifier* level = gm ? gm->LevelModifier() : nullptr;
+    if (!level || !level->m_ExplosiveArea) {
+      state.SkipWithError("no level with an explosion area");
+      return;
+    }
+    const auto& debris = gm->GameCalibration().FallingObjectPrefabs;
+    const Vector3 dropAt = level->m_ExplosiveArea->m_AreaEffect->position();
+    gm->GameStart();
+    runtime.Advance(0.5f);
+    gm->LevelComplete();
+    int dropped = 0;
+    auto drop = [&] {
+      if (debris.empty()) return;
+      GameObject* object = Instantiate(debris[size_t(dropped) % debris.size()], level->transform());
+      object->transform()->SetPosition(dropAt + Vector3(float(dropped % 3) * 3 - 3, -1, 0));
+      if (auto* falling = object->GetComponent<FallingObject>()) falling->Activate();
+      ++dropped;
+    };
+    for (int frame = 0; frame < 180; ++frame) {  // the stream and the debris in full swing
+      if (frame % 60 == 0) drop();
+      runtime.Step(1.0f / 60.0f);
+    }
+    long allocations = 0;
+    double seconds = 0;
+    int frame = 0;
+    for (auto _ : state) {
+      if (frame++ % 60 == 0) drop();  // as a weapon would, outside the measured frame
+      const long before = testsupport::Allocations();
+      const auto start = std::chrono::steady_clock::now();
+      runtime.Step(1.0f / 60.0f);
+      seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      allocations += testsupport::Allocations() - before;
+    }
+    ReportFrame(state, seconds, allocations);
+    state.counters["explosions_alive"] = double(level->m_ExplosiveArea->transform()->childCount() - 1);
+    state.counters["objects_dropped"] = dropped;
+    runtime.DestroyAllImmediate();
+  }
+  Prefs::Use(nullptr);
+}
+BENCHMARK(BM_FrameLevelEnd)->Unit(benchmark::kMicrosecond)->Iterations(1800);
 
 static void BM_FieldOfView(benchmark::State& state) {
   Runtime runtime;
