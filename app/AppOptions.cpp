@@ -10,6 +10,7 @@ const char* AppOptions::Usage() {
          "  --data-dir DIR        folder for saves and logs (default: the user's preference folder)\n"
          "  --assets DIR          assets folder (default: the project's assets/)\n"
          "  --dev                 act as the development environment\n"
+         "  --platform NAME       act as a desktop, android or ios device (default desktop)\n"
          "  --seed N              random seed (default: a new one each launch)\n"
          "  --windowed WxH        window size in points, e.g. 540x960 (default: portrait 9:16)\n"
          "  --input FILE          timed actions, one a line, played against the real clock:\n"
@@ -76,6 +77,14 @@ std::optional<AppOptions> AppOptions::Parse(const std::vector<std::string>& args
       o.assetsDir = v;
     } else if (a == "--dev") {
       o.dev = true;
+    } else if (a == "--platform") {
+      if (!value()) return std::nullopt;
+      const auto platform = engine::ParsePlatform(v);
+      if (!platform) {
+        error = "--platform takes desktop, android or ios, got \"" + v + "\"";
+        return std::nullopt;
+      }
+      o.platform = *platform;
     } else if (a == "--seed") {
       long long n = 0;
       if (!value()) return std::nullopt;

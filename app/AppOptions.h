@@ -5,12 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/Platform.h"
+
 namespace app {
 
 struct AppOptions {
   std::string dataDir;          // empty: the user's preference folder
   std::string assetsDir;        // empty: the project's assets/
   bool dev = false;             // act as the development environment
+  engine::Platform platform = engine::Platform::Desktop;  // the device to act as
   std::optional<uint32_t> seed; // empty: a fresh seed each launch
   int windowWidth = 0;          // window size in screen points; 0: portrait 9:16 fitted to the display
   int windowHeight = 0;
