@@ -1,7 +1,8 @@
 #include "app/AppOptions.h"
 
-#include <charconv>
 #include <cmath>
+
+#include "tools/sim/OptionNumbers.h"
 
 namespace app {
 
@@ -24,23 +25,10 @@ const char* AppOptions::Usage() {
          "keys: F11 full screen, Esc quit\n";
 }
 
+using sim::ParseSeconds;
+using sim::ParseWhole;
+
 namespace {
-
-bool ParseWhole(const std::string& text, long long min, long long max, long long& out) {
-  const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, out);
-  return ec == std::errc() && ptr == end && out >= min && out <= max;
-}
-
-bool ParseSeconds(const std::string& text, double& out) {
-  try {
-    size_t used = 0;
-    out = std::stod(text, &used);
-    return used == text.size() && std::isfinite(out) && out >= 0;
-  } catch (...) {
-    return false;
-  }
-}
 
 // "540x960" -> 540, 960. Sizes are kept within what a window can sensibly be.
 bool ParseSize(const std::string& text, int& width, int& height) {

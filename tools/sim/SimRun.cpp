@@ -82,6 +82,10 @@ int RunSimulation(const SimOptions& options) {
   std::fprintf(stderr, "tiptoe-sim: %d frames, %.2f s of game time, %d trace records; level %s\n",
                engine::Time::frameCount(), engine::Time::time(), writer.records(),
                trace.levelCompleted ? "completed" : trace.levelFailed ? "failed" : trace.levelLoaded ? "loaded" : "not loaded");
+  if (std::string traceError; !writer.Finish(traceError)) {
+    std::fprintf(stderr, "tiptoe-sim: %s\n", traceError.c_str());
+    return 2;
+  }
   if (!options.until.empty() && !untilMet()) {
     std::fprintf(stderr, "tiptoe-sim: the run ended before \"%s\"\n", options.until.c_str());
     return 1;
