@@ -2,6 +2,8 @@
 
 #include <stb_image.h>
 
+#include <fstream>
+#include <iterator>
 
 #include <nlohmann/json.hpp>
 

@@ -11,6 +11,7 @@
 #include "engine/storage/Prefs.h"
 #include "tests/game/GameWorld.h"
 #include "ui/SoundManager.h"
+#include "weapons/WeaponSound.h"
 
 using namespace engine;
 
@@ -155,6 +156,20 @@ TEST_F(SoundManagerTest, CooldownPlaysShareOneClockAndARecordWithoutAClipPlaysNo
 
   manager->PlayOneShot(SoundData{"Silent", nullptr, 1, 1});
   EXPECT_EQ(played.size(), 2u);
+}
+
+TEST_F(SoundManagerTest, WeaponsPlayTheirRecordsByNameOnTheSourceTheirKindUses) {
+  config.GameCalibration.SoundFX = {{"SwitchToggle", effect.get(), 1, 0.8f}, {"ExplosionFire", effect.get(), 1, 0.7f}};
+  MakeSounds();
+  StartGame();
+  PlayWeaponSound("SwitchToggle");
+  PlayWeaponSoundWithPitchRange("ExplosionFire");
+  ASSERT_EQ(played.size(), 2u);
+  EXPECT_EQ(played[0].description, "SwitchToggle");
+  EXPECT_EQ(played[0].source, "Static");
+  EXPECT_EQ(played[1].description, "ExplosionFire");
+  EXPECT_EQ(played[1].source, "Dynamic");
+  EXPECT_GE(played[1].pitch, 1.0f);
 }
 
 }  // namespace
