@@ -10,6 +10,7 @@
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/storage/Prefs.h"
 #include "tests/game/GameWorld.h"
+#include "tests/support/AllocationCounter.h"
 #include "ui/SoundManager.h"
 #include "weapons/WeaponSound.h"
 
@@ -156,6 +157,28 @@ TEST_F(SoundManagerTest, CooldownPlaysShareOneClockAndARecordWithoutAClipPlaysNo
 
   manager->PlayOneShot(SoundData{"Silent", nullptr, 1, 1});
   EXPECT_EQ(played.size(), 2u);
+}
+
+// The hop sound plays while the player walks, frame after frame: once the voices are warm, playing
+// and retiring them allocates nothing.
+TEST_F(SoundManagerTest, SteadyHoppingAllocatesNothing) {
+  const SoundData hop{"HoppingSound", effect.get(), 0.7f, 0.5f};
+  config.GameCalibration.SoundFX = {hop};
+  MakeSounds();
+  GameManager* gm = StartGame();
+  AudioSystem::Current().recording()->keepRecords = false;
+  played.reserve(1000);  // the fixture's own record of plays
+  auto walk = [&](int frames) {
+    for (int i = 0; i < frames; ++i) {
+      manager->PlayOneShotCustom(gm->GameCalibration().GetSoundData("HoppingSound"), i * 0.001f);
+      manager->PlayOneShot(hop);
+      Frame();
+    }
+  };
+  walk(120);
+  const long before = testsupport::Allocations();
+  walk(120);
+  EXPECT_EQ(testsupport::Allocations() - before, 0);
 }
 
 TEST_F(SoundManagerTest, WeaponsPlayTheirRecordsByNameOnTheSourceTheirKindUses) {
