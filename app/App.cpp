@@ -10,6 +10,7 @@
 #include "app/GameHost.h"
 #include "app/OpenAlAudioBackend.h"
 #include "app/Screenshot.h"
+#include "app/SdlHaptics.h"
 #include "app/UrlOpening.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/data/AssetDatabase.h"
@@ -35,6 +36,7 @@ App::~App() {
   ui_.reset();  // GPU objects go while the context is alive
   renderer_.reset();
   host_.reset();
+  QuorvaneSDKSlim::HapticsFacility::Install(nullptr);  // lets SDL's haptics go before SDL quits
 }
 
 bool App::ResolveDataDir(std::string& error) {
@@ -77,6 +79,7 @@ bool App::Start(std::string& error) {
   if (!ui_->Init(engine::AssetDatabase::Default().root() / kFontFile, error)) return false;
 
   InstallUrlOpener();
+  QuorvaneSDKSlim::HapticsFacility::Install(std::make_unique<SdlHaptics>());
   auto runtimeReady = [this] {
     StartAudio();
     ScreenChanged();  // the scene lays its canvases out for the real screen from the first frame
