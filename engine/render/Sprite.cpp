@@ -2,8 +2,6 @@
 
 #include <stb_image.h>
 
-#include <fstream>
-#include <iterator>
 
 #include <nlohmann/json.hpp>
 
@@ -23,21 +21,27 @@ std::shared_ptr<Sprite> Sprite::FromPixels(std::string name, int width, int heig
 
 std::shared_ptr<Sprite> Sprite::LoadPng(const std::filesystem::path& file, const std::string& displayPath,
                                         DataErrors& errors) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    errors.push_back({displayPath, "", "file not found"});
-    return nullptr;
-  }
-  const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const auto read = ReadAssetBytes(file, displayPath, errors);
+  if (!read) return nullptr;
+  const std::vector<unsigned char>& bytes = *read;
   static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   if (bytes.size() < 8 || !std::equal(kSignature, kSignature + 8, bytes.begin())) {
     errors.push_back({displayPath, "", "not a PNG file"});
     return nullptr;
   }
   int width = 0, height = 0, channels = 0;
+  // Sprites are small; a header claiming a huge image would make the decoder ask for gigabytes.
+  constexpr int kLargestSide = 8192;
+  if (stbi_info_from_memory(bytes.data(), int(bytes.size()), &width, &height, &channels) &&
+      (width > kLargestSide || height > kLargestSide)) {
+    errors.push_back({displayPath, "", "the PNG is " + std::to_string(width) + " x " + std::to_string(height) +
+                                           " pixels, larger than the " + std::to_string(kLargestSide) + " a side sprites may be"});
+    return nullptr;
+  }
   unsigned char* pixels = stbi_load_from_memory(bytes.data(), int(bytes.size()), &width, &height, &channels, 4);
   if (!pixels) {
-    errors.push_back({displayPath, "", std::string("the PNG could not be decoded: ") + stbi_failure_reason()});
+    const char* reason = stbi_failure_reason();  // may be null
+    errors.push_back({displayPath, "", std::string("the PNG could not be decoded: ") + (reason ? reason : "no reason given")});
     return nullptr;
   }
   std::vector<uint8_t> rgba(pixels, pixels + size_t(width) * size_t(height) * 4);
@@ -84,6 +88,8 @@ bool ReadBorder(Sprite& sprite, const std::filesystem::path& png, const std::str
 }
 
 const bool g_spriteLoader = [] {
+  // A sprite that cannot be loaded draws as nothing.
+  AssetDatabase::MarkOptional(typeid(Sprite));
   AssetDatabase::RegisterLoader(typeid(Sprite), [](const AssetLoadRequest& request) -> std::shared_ptr<void> {
     auto sprite = Sprite::LoadPng(request.fullPath, request.path, request.errors);
     if (sprite && !ReadBorder(*sprite, request.fullPath, request.path, request.errors)) return nullptr;

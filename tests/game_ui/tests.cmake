@@ -45,7 +45,7 @@ if(TARGET tiptoe AND TIPTOE_XVFB_RUN)
         COMMAND ${CMAKE_COMMAND}
           -DXVFB_RUN=${TIPTOE_XVFB_RUN} -DTIPTOE=$<TARGET_FILE:tiptoe> -DCHECK=$<TARGET_FILE:tiptoe-screenshot-check>
           -DDATA_DIR=${screens_dir}/${name}-data -DSHOT=${screens_dir}/${name}.png -DSIZE=540x960 -DAT=${at}
-          -DGROUND_COLOUR=${colour} -DMIN_SHARE=${share} -DASSETS=${CMAKE_SOURCE_DIR}/assets -DEXTRA_ARGS=${args}
+          -DGROUND_COLOUR=${colour} "-DCHECK_ARGS=--min-share ${share}" -DASSETS=${CMAKE_SOURCE_DIR}/assets -DEXTRA_ARGS=${args}
           -P ${CMAKE_SOURCE_DIR}/tests/app/RunScreenshot.cmake)
     set_tests_properties(${test_name} PROPERTIES TIMEOUT 300 FIXTURES_SETUP ui_screens
         ENVIRONMENT "LIBGL_ALWAYS_SOFTWARE=1;ASAN_OPTIONS=detect_leaks=0;TIPTOE_ASSETS=${CMAKE_SOURCE_DIR}/assets")

@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/data/AssetDatabase.h"
+#include "engine/data/TemplateBuilder.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "tests/render/TempAssets.h"
@@ -50,12 +51,18 @@ TEST(Sprites, ReportFilesThatAreNotPngOrAreBroken) {
   const std::string png = TestPng();
   files.Write("sprites/text.png", "hello, I am not an image");
   files.Write("sprites/cut.png", png.substr(0, 40));
+  files.Write("sprites/folder.png/inside", "");
+  // A valid header that claims a 100000 x 1 image: refused before the decoder allocates.
+  std::string wide = png;
+  wide[16] = 0; wide[17] = 1; wide[18] = char(0x86); wide[19] = char(0xA0);
+  files.Write("sprites/wide.png", wide);
   AssetDatabase db(files.root());
   struct Case {
     const char* path;
     const char* words;
   } cases[] = {{"sprites/text.png", "not a PNG file"}, {"sprites/cut.png", "could not be decoded"},
-               {"sprites/none.png", "file not found"}};
+               {"sprites/none.png", "file not found"}, {"sprites/folder.png", "is a folder"},
+               {"sprites/wide.png", "larger than"}};
   for (const Case& c : cases) {
     DataErrors errors;
     EXPECT_EQ(db.Load<Sprite>(c.path, errors), nullptr) << c.path;
@@ -63,6 +70,28 @@ TEST(Sprites, ReportFilesThatAreNotPngOrAreBroken) {
     EXPECT_EQ(errors[0].file, c.path);
     EXPECT_NE(errors[0].message.find(c.words), std::string::npos) << errors[0].message;
   }
+}
+
+TEST(Sprites, ABrokenSpriteInATemplateIsLeftEmptyAndReportedOnce) {
+  Runtime runtime;
+  TempAssets files;
+  files.Write("sprites/cut.png", TestPng().substr(0, 40));
+  const char* kMark = R"({"components": [{"type": "SpriteRenderer", "sprite": {"asset": "sprites/cut.png"}}]})";
+  files.Write("templates/mark.json", kMark);
+  files.Write("templates/other.json", kMark);
+  AssetDatabase db(files.root());
+  for (const char* path : {"templates/mark.json", "templates/other.json"}) {
+    DataErrors errors;
+    const Template* t = db.Load<Template>(path, errors);
+    ASSERT_TRUE(t);
+    auto built = TemplateBuilder(db, errors).Build(*t);
+    ASSERT_TRUE(built) << "a broken sprite does not stop the template";
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(built->GetComponent<SpriteRenderer>()->sprite(), nullptr) << "drawn as nothing";
+  }
+  ASSERT_EQ(db.fallbacks().size(), 2u) << "where it is used, then why it failed; once for both templates";
+  EXPECT_EQ(db.fallbacks()[0].file, "templates/mark.json");
+  EXPECT_EQ(db.fallbacks()[1].file, "sprites/cut.png");
 }
 
 TEST(Sprites, ARendererSpansTheSpriteAroundItsPivot) {

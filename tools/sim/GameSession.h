@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/core/Runtime.h"
+#include "engine/platform/Platform.h"
 #include "engine/storage/KeyValueStore.h"
 #include "tools/sim/InputScript.h"
 
@@ -20,6 +21,8 @@ struct SessionSettings {
   uint32_t seed = 1;
   std::string now;         // "yyyy-MM-dd HH:mm:ss"; empty: the machine's clock
   bool dev = false;
+  engine::Platform platform = engine::Platform::Desktop;
+  std::string servicesFile;  // the outside services' stand-ins; empty: their defaults
 };
 
 class GameSession {
