@@ -2,6 +2,7 @@
 
 #include <stb_image.h>
 
+#include <fstream>
 
 #include <nlohmann/json.hpp>
 

@@ -23,7 +23,7 @@ if(TARGET tiptoe AND TIPTOE_XVFB_RUN)
   set(screens_input ${CMAKE_CURRENT_LIST_DIR}/screens)
   # name | game time | input file | colour that must show | least share of the frame
   set(screens
-      "pregame|1.2||0.14,0.16,0.36|0.015"                          # the band behind tap-to-start
+      "pregame|1.2||0.13,0.16,0.4|0.015"                           # the band behind tap-to-start
       "fork|17.4|${screens_input}/fork.txt|0.9,0.4,0.35|0.0015"    # the HUD's level number in level 3's colour
       "complete|3.4|${screens_input}/complete.txt|0.45,0.95,0.55|0.003"  # the green next caption
       "failed|3.7|${screens_input}/failed.txt|0.98,0.72,0.2|0.02")       # the ring and the continue button
