@@ -16,6 +16,7 @@
 #include "engine/ui/Text.h"
 #include "player/GameManagerLookup.h"
 #include "services/AdsManager.h"
+#include "ui/ButtonSound.h"
 
 using engine::Tween;
 
@@ -133,6 +134,7 @@ void LevelFailed::Update() {
 }
 
 void LevelFailed::ContinueWithRewardVideo() {
+  PlayButtonClick();
   if (QuorvaneSDKSlim::AdsManager* ads = QuorvaneSDKSlim::AdsManager::Instance())
     ads->ShowRewardVideo([](std::string) {
       if (GameManager* gm = GameManager::Instance()) gm->TryAgain();
