@@ -119,6 +119,10 @@ void UiRenderer::Draw(int width, int height) {
   glUniform4f(uColor_, 1, 1, 1, 1);
   glUniform1i(uLit_, 0);
   glUniform1i(program_.Uniform("uTextured"), 1);
+  // The scene program's extras stay out of the UI: no far haze, no rims, no shadows.
+  glUniform2f(program_.Uniform("uFog"), 1e30f, 2e30f);
+  glUniform2f(program_.Uniform("uRim"), 0, 0);
+  glUniform1i(program_.Uniform("uShadows"), 0);
   glUniform1i(uTexture_, 0);
   glActiveTexture(GL_TEXTURE0);
 

@@ -175,6 +175,7 @@ bool CallGameOperation(const InputAction& action) {
   else if (op == "ReloadLevel") gm->ReloadLevel();
   else if (op == "NextLevel") gm->NextLevel();
   else if (op == "PreviousLevel") gm->PreviousLevel();
+  else if (op == "OnFirebaseRemotConfigUpdated") gm->OnFirebaseRemotConfigUpdated(true);
   else return false;
   return true;
 }
