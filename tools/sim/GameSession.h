@@ -21,6 +21,7 @@ struct SessionSettings {
   std::string now;         // "yyyy-MM-dd HH:mm:ss"; empty: the machine's clock
   bool dev = false;
   std::string servicesFile;  // the outside services' stand-ins; empty: their defaults
+  bool playerActsOnAds = false;  // the player closes full-screen ads (the desktop program)
 };
 
 class GameSession {
