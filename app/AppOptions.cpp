@@ -21,7 +21,7 @@ const char* AppOptions::Usage() {
          "  --measure SECONDS     print the median frame rate over that many seconds, then quit\n"
          "  --demo                draw the built-in test scene instead of the game\n"
          "  --help                this text\n"
-         "keys: F11 full screen, Esc quit\n";
+         "keys: F1 developer overlay, F11 full screen, Esc quit\n";
 }
 
 namespace {

@@ -6,6 +6,7 @@
 //  - Image: the sprite (or a plain rectangle) tinted by the colour, kept to the sprite's aspect when
 //    asked, with bar and radial fills; sliced and tiled images draw as simple ones.
 //  - Text: the shipped font, laid out in the element's rectangle.
+//  - VideoPlayer on a UI element: its playing video's picture, fitted to the rectangle.
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -16,12 +17,14 @@
 #include "app/MeshBuffers.h"
 #include "app/TextLayout.h"
 #include "app/TextureCache.h"
+#include "app/VideoTextures.h"
 #include "engine/core/Math.h"
 
 namespace engine {
 class GameObject;
 class Image;
 class Text;
+class VideoPlayer;
 }  // namespace engine
 
 namespace app {
@@ -46,6 +49,7 @@ class UiRenderer {
   void Walk(const engine::GameObject& object);
   void AddImage(const engine::Image& image);
   void AddText(const engine::Text& text);
+  void AddVideo(const engine::VideoPlayer& video);
   void AddVertex(const engine::Vector3& position, const engine::Vector2& uv, const engine::Color& color);
   void AddIndices(GLuint texture, std::initializer_list<uint32_t> relative, uint32_t base);
 
@@ -53,6 +57,7 @@ class UiRenderer {
   GLint uModel_ = -1, uViewProjection_ = -1, uUvTransform_ = -1, uColor_ = -1, uLit_ = -1, uTexture_ = -1;
   GpuMesh stream_;
   TextureCache textures_;
+  VideoTextures videos_;
   FontAtlas font_;
   bool fontReady_ = false;
   GLuint fontTexture_ = 0;

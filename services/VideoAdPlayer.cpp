@@ -10,6 +10,7 @@
 #include "engine/platform/Application.h"
 #include "engine/render/VideoPlayer.h"
 #include "services/Base64.h"
+#include "services/OutsideServices.h"
 #include "services/ServiceReflection.h"
 
 namespace QuorvaneSDKSlim {
@@ -27,16 +28,19 @@ void VideoAdPlayer::Reset() {
 
 std::string VideoAdPlayer::CachedVideoPath() { return engine::Application::persistentDataPath() + "/" + k_AdName; }
 
-void VideoAdPlayer::Start() {
-  if (VideoAdUrlBase64.empty()) {
-    Fail("no address to download the video from");
+void VideoAdPlayer::Awake() {
+  const std::string url = VideoAdUrlBase64.empty() ? OutsideServices::Current().crossPromotionVideoUrl : VideoAdUrlBase64;
+  if (url.empty()) {
+    // Nothing to download is how most runs start: said once, quietly.
+    m_LastError = "no address to download the video from";
+    engine::Log::Info("Promotional video: {}", m_LastError);
     return;
   }
   engine::WebRequestOptions options;
   // Base64 takes four characters for three bytes, plus line breaks.
   options.maxBytes = k_MaxVideoBytes / 3 * 4 + k_MaxVideoBytes / 32;
   const engine::Ref<VideoAdPlayer> self(this);
-  m_Request = engine::WebRequest::Get(VideoAdUrlBase64, options, [self](const engine::WebResponse& response) {
+  m_Request = engine::WebRequest::Get(url, options, [self](const engine::WebResponse& response) {
     if (VideoAdPlayer* me = self.Get()) me->OnDownloaded(response);
   });
 }

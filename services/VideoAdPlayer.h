@@ -1,5 +1,6 @@
 #pragma once
-// Plays a video it downloads as Base64 text. Before its first frame it requests the text; a
+// Plays a video it downloads as Base64 text (from VideoAdUrlBase64, or else the promotion
+// server of the outside services). At creation it requests the text; a
 // download that arrives whole, decodes as standard Base64 and holds an MP4 file is cached as
 // <data folder>/VideoAd.mp4 (written whole or not at all, replacing the earlier one), and the
 // video player is pointed at it and prepared. Anything else is reported and nothing plays.
@@ -28,7 +29,8 @@ class VideoAdPlayer : public engine::Behaviour {
 
   // Editing help: takes the first video player among the children.
   void Reset();
-  void Start() override;
+  // The download starts at creation, so that a panel hidden before its first frame still fetches.
+  void Awake() override;
   void Update() override;
 
   static std::string CachedVideoPath();
