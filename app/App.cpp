@@ -78,6 +78,12 @@ bool App::Start(std::string& error) {
   ui_ = std::make_unique<UiRenderer>();
   if (!ui_->Init(engine::AssetDatabase::Default().root() / kFontFile, error)) return false;
 
+  overlay_ = std::make_unique<DevOverlay>();
+  if (!overlay_->Init(window_.sdlWindow(), window_.glContext())) {
+    Complain("the developer overlay is off: Dear ImGui could not start");
+    overlay_.reset();
+  }
+
   InstallUrlOpener();
   QuorvaneSDKSlim::HapticsFacility::Install(std::make_unique<SdlHaptics>());
   auto runtimeReady = [this] {
@@ -118,6 +124,7 @@ void App::UpdatePause() {
 }
 
 void App::HandleEvent(const SDL_Event& event) {
+  if (overlay_ && overlay_->HandleEvent(event)) return;
   switch (event.type) {
     case SDL_QUIT:
       running_ = false;
@@ -189,6 +196,7 @@ int App::Run() {
     host_->Step(dt);
     renderer_->Draw(engine::RenderWorld::Current(), window_.drawableWidth(), window_.drawableHeight());
     ui_->Draw(window_.drawableWidth(), window_.drawableHeight());
+    if (overlay_) overlay_->Draw(dt);
 
     if (!options_.screenshotFile.empty() && host_->runtime().time().time >= options_.atGameTime) {
       if (!SaveFramebufferPng(options_.screenshotFile, window_.drawableWidth(), window_.drawableHeight(), error)) {

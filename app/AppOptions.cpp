@@ -24,7 +24,7 @@ const char* AppOptions::Usage() {
          "  --demo                draw the built-in test scene instead of the game\n"
          "  --no-shadows          draw without shadows (faster on slow graphics)\n"
          "  --help                this text\n"
-         "keys: F11 full screen, Esc quit\n";
+         "keys: F1 developer overlay, F11 full screen, Esc quit\n";
 }
 
 using sim::ParseSeconds;

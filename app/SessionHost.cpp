@@ -39,6 +39,7 @@ class SessionHost : public GameHost {
     s.dev = options.dev;
     s.servicesFile = options.servicesFile;
     s.platform = options.platform;
+    s.playerActsOnAds = true;
     return s;
   }
 
