@@ -11,6 +11,7 @@ struct AppOptions {
   std::string dataDir;          // empty: the user's preference folder
   std::string assetsDir;        // empty: the project's assets/
   bool dev = false;             // act as the development environment
+  std::string servicesFile;     // stand-ins of the outside services (docs/services.md)
   std::optional<uint32_t> seed; // empty: a fresh seed each launch
   int windowWidth = 0;          // window size in screen points; 0: portrait 9:16 fitted to the display
   int windowHeight = 0;

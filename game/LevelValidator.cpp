@@ -161,8 +161,14 @@ void LevelValidator::checkCalibration(const GameCalibration& i_Calibration) {
   }
   if (!i_Calibration.ExplosiveAreaPrefab) {
     fail(m_ConfigurationPath, at + "/ExplosiveAreaPrefab", "no explosion area template: completed levels have nothing to blow up");
-  } else if (auto area = build(*i_Calibration.ExplosiveAreaPrefab); area && !area->GetComponent<ExplosionSpawner>()) {
-    fail(i_Calibration.ExplosiveAreaPrefab->path, "/components", "the explosion area's root carries no ExplosionSpawner");
+  } else if (auto area = build(*i_Calibration.ExplosiveAreaPrefab)) {
+    const ExplosionSpawner* spawner = area->GetComponent<ExplosionSpawner>();
+    if (!spawner)
+      fail(i_Calibration.ExplosiveAreaPrefab->path, "/components", "the explosion area's root carries no ExplosionSpawner");
+    else if (spawner->m_ExplosionPrefabs.empty())
+      fail(i_Calibration.ExplosiveAreaPrefab->path,
+           ComponentPointer(i_Calibration.ExplosiveAreaPrefab->root, *area, *area, "ExplosionSpawner") + "/m_ExplosionPrefabs",
+           "the explosion area has no explosion effects: a completed level would show nothing");
   }
 }
 

@@ -15,11 +15,10 @@
 #include "game/LevelModifier.h"
 #include "game/ModuleModifier.h"
 #include "game/NodePosition.h"
-#include "game/SoundEffectPlayer.h"
-#include "player/CustomSoundPlayer.h"
 #include "player/FootPrinter.h"
 #include "player/GameManagerLookup.h"
 #include "player/Guard.h"
+#include "ui/SoundManager.h"
 
 using namespace engine;
 
@@ -432,8 +431,8 @@ void PlayerMovement::PresentWalking() {
   if (m_Animator) m_Animator->SetTrigger("Move");
   if (CurrentGameState() != GameState::GAMEOVER) {
     if (!Calibration().SoundFX.empty())
-      if (auto* player = dynamic_cast<CustomSoundPlayer*>(SoundEffectPlayer::Current()))
-        player->PlayOneShotCustom(Calibration().GetSoundData(kHoppingSound), m_Pitch);
+      if (SoundManager* sounds = SoundManager::Instance())
+        sounds->PlayOneShotCustom(Calibration().GetSoundData(kHoppingSound), m_Pitch);
     m_Pitch += Time::DeltaTime() * kPitchRisePerSecond;
   }
   GameObject* mesh = m_Mesh.Get();
