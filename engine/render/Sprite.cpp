@@ -2,7 +2,7 @@
 
 #include <stb_image.h>
 
-
+#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "engine/data/AssetDatabase.h"
