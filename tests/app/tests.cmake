@@ -39,6 +39,22 @@ if(TARGET tiptoe)
           -P ${CMAKE_CURRENT_LIST_DIR}/RunScreenshot.cmake)
     set_tests_properties(app.Screenshot.Level1AfterTwoSecondsShowsTheGround PROPERTIES
         TIMEOUT 300 ENVIRONMENT "LIBGL_ALWAYS_SOFTWARE=1;ASAN_OPTIONS=detect_leaks=0;TIPTOE_ASSETS=${CMAKE_SOURCE_DIR}/assets")
+    # A player's launch opens on the splash: its background (the middle of its gradient, from
+    # scripts/make-splash) fills the frame a second in, drawn by the UI pass over the scene.
+    add_test(NAME app.Screenshot.ALaunchOpensOnTheSplash
+        COMMAND ${CMAKE_COMMAND}
+          -DXVFB_RUN=${TIPTOE_XVFB_RUN}
+          -DTIPTOE=$<TARGET_FILE:tiptoe>
+          -DCHECK=$<TARGET_FILE:tiptoe-screenshot-check>
+          -DDATA_DIR=${shot_dir}/splash-data
+          -DSHOT=${shot_dir}/splash.png
+          -DSIZE=540x960
+          -DAT=1
+          -DGROUND_COLOUR=0.125,0.153,0.29
+          "-DCHECK_ARGS=--min-share 0.5"
+          -P ${CMAKE_CURRENT_LIST_DIR}/RunScreenshot.cmake)
+    set_tests_properties(app.Screenshot.ALaunchOpensOnTheSplash PROPERTIES
+        TIMEOUT 300 ENVIRONMENT "LIBGL_ALWAYS_SOFTWARE=1;ASAN_OPTIONS=detect_leaks=0;TIPTOE_ASSETS=${CMAKE_SOURCE_DIR}/assets")
     # The same frame drawn with --no-shadows must differ where the shadows fell.
     add_test(NAME app.Screenshot.ShadowsChangeTheFrame
         COMMAND ${CMAKE_COMMAND}
