@@ -51,6 +51,10 @@ void LoadEveryAsset(engine::AssetDatabase& assets, engine::DataErrors& problems)
       assets.Load<engine::Sprite>(path, problems);
     } else if (extension == ".wav") {
       assets.Load<engine::AudioClip>(path, problems);
+    } else if (path.ends_with(".border.json")) {
+      continue;  // a sprite's slicing border, read with its sprite
+    } else if (path.starts_with("meshes/") && extension == ".json") {
+      assets.Load<engine::Mesh>(path, problems);
     } else if (extension == ".json") {
       auto document = engine::ReadJsonFile(assets.root() / path, path, problems);
       if (!document) continue;
