@@ -64,6 +64,7 @@ bool App::Start(std::string& error) {
 
   renderer_ = std::make_unique<SceneRenderer>();
   if (!renderer_->Init(error)) return false;
+  renderer_->SetShadows(options_.shadows);
 
   if (!options_.assetsDir.empty()) {
     if (!std::filesystem::is_directory(options_.assetsDir)) {

@@ -37,6 +37,7 @@ class SessionHost : public GameHost {
     // A player gets a new game each launch; a given seed repeats one.
     s.seed = options.seed ? *options.seed : std::random_device{}();
     s.dev = options.dev;
+    s.servicesFile = options.servicesFile;
     return s;
   }
 

@@ -15,11 +15,10 @@
 #include "game/LevelModifier.h"
 #include "game/ModuleModifier.h"
 #include "game/NodePosition.h"
-#include "game/SoundEffectPlayer.h"
-#include "player/CustomSoundPlayer.h"
 #include "player/FootPrinter.h"
 #include "player/GameManagerLookup.h"
 #include "player/Guard.h"
+#include "ui/SoundManager.h"
 
 using namespace engine;
 
@@ -252,6 +251,9 @@ void PlayerMovement::turnBack() {
   EnableAgent(true);
   if (!m_NavMeshAgent) return;
   m_NavMeshAgent->SetSpeed(m_NavMeshAgent->speed() * kRunBackSpeedFactor);
+  // Reaching k times the speed over the same short way takes k squared the acceleration; without it
+  // the agent never gets near its new speed before it brakes at the node.
+  m_NavMeshAgent->SetAcceleration(m_NavMeshAgent->acceleration() * kRunBackSpeedFactor * kRunBackSpeedFactor);
   const Vector3 target = home->transform()->position();
   m_NavMeshAgent->SetDestination(target);
   if (m_Mesh) Tween::LookAt(m_Mesh->transform(), target, kTurnSeconds).SetId(this);
@@ -429,8 +431,8 @@ void PlayerMovement::PresentWalking() {
   if (m_Animator) m_Animator->SetTrigger("Move");
   if (CurrentGameState() != GameState::GAMEOVER) {
     if (!Calibration().SoundFX.empty())
-      if (auto* player = dynamic_cast<CustomSoundPlayer*>(SoundEffectPlayer::Current()))
-        player->PlayOneShotCustom(Calibration().GetSoundData(kHoppingSound), m_Pitch);
+      if (SoundManager* sounds = SoundManager::Instance())
+        sounds->PlayOneShotCustom(Calibration().GetSoundData(kHoppingSound), m_Pitch);
     m_Pitch += Time::DeltaTime() * kPitchRisePerSecond;
   }
   GameObject* mesh = m_Mesh.Get();

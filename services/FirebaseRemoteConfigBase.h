@@ -1,7 +1,11 @@
 #pragma once
-// The record of remote values with their keys and in-app defaults (see ManagersBase.h for what
-// is built so far: the values read and write their cached copies; nothing is fetched yet).
+// The record of remote values with their keys and in-app defaults, and the fetch that copies
+// the service's values into the settings store. Every reader reads the cached copy afresh, so
+// a value fetched in one launch is in force from the start of the next.
+#include <functional>
+
 #include "services/FirebaseRemoteValues.h"
+#include "services/OutsideServices.h"
 
 namespace QuorvaneSDKSlim {
 
@@ -23,6 +27,23 @@ class FirebaseRemoteConfigBase {
   FirebaseBoolValue IsRewardVideosEnabled{"IsRewardVideosEnabled", true};
   FirebaseBoolValue IsTestSuiteEnabled{"IsTestSuiteEnabled", false};
   FirebaseBoolValue IsRateUsEnabled{"IsRateUsEnabled", true};
+  OutsideValues ConfigDefaults;
+  int m_DummyInt = 0;
+
+  virtual void SetDefaults();
+  // Fetches; on completion copies what the outcome allows and calls the handler with it.
+  void Fetch(std::function<void(bool)> i_CompletionHandler);
+  virtual void RefrectPropertiesSafe();
+
+  // Walks the values in the order of the key table (the settings panel lists them this way).
+  struct Entry {
+    const std::string& key;
+    enum class Kind { String, Int, Bool } kind;
+    std::string cached;        // the cached value as text ("True"/"False" for switches)
+    std::string defaultText;   // the in-app default as text
+    bool isCached;             // the store holds the key
+  };
+  std::vector<Entry> Entries() const;
 };
 
 class FirebaseRemoteConfig : public FirebaseRemoteConfigBase {};

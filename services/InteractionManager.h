@@ -4,6 +4,10 @@
 
 namespace QuorvaneSDKSlim {
 
-class InteractionManager : public engine::Behaviour {};
+class InteractionManager : public engine::Behaviour {
+ public:
+  // Asked after a completed level is reported, when the remote switch allows the offer.
+  virtual void TryShowRateUsOnGameOver(int i_Level) {}
+};
 
 }  // namespace QuorvaneSDKSlim

@@ -31,9 +31,6 @@ QUORVANE_COMPONENT(ManagersBase, engine::Behaviour) {
 QUORVANE_COMPONENT(Managers, ManagersBase) {}
 
 // The managers without a file of their own.
-QUORVANE_COMPONENT(AdsManager, engine::Behaviour) { AddSingletonFields(type); }
-QUORVANE_COMPONENT(AnalyticsManagerBase, engine::Behaviour) { AddSingletonFields(type); }
-QUORVANE_COMPONENT(AnalyticsManager, AnalyticsManagerBase) {}
 QUORVANE_COMPONENT(HapticManager, engine::Behaviour) {}
 QUORVANE_COMPONENT(InteractionManager, engine::Behaviour) {}
 

@@ -3,10 +3,8 @@
 // service managers through, as `Managers::Instance()->Storage`, `->Analytics`, `->Ads` ...
 // Its references are set in the scene data; it creates nothing and fills nothing in by itself.
 //
-// Built so far: storage, the service-layer game manager and the splash screen. The analytics,
-// ads, remote-settings, haptics and interaction managers have their members and the calls the
-// game flow makes into them, but those calls do nothing yet (no events are sent, no ads are
-// shown, nothing is fetched, no haptics play); their behaviour comes with their own work.
+// The analytics, ads and remote-settings managers talk to the outside services of
+// services/OutsideServices.h; the haptics and interaction managers are placeholders so far.
 #include <string>
 
 #include "engine/core/Ref.h"

@@ -4,6 +4,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/tween/Tween.h"
+#include "services/ExplodingObjectBase.h"
 
 using engine::Tween;
 using engine::Vector3;
@@ -22,6 +23,8 @@ void FallingObject::GatherBodyParts() {
 
 void FallingObject::Activate() {
   const Vector3 center = transform()->position();
+  // An object drawn intact with a pre-broken twin shows its pieces before they burst.
+  if (auto* exploding = GetComponent<QuorvaneSDKSlim::ExplodingObjectBase>()) exploding->Explode(center);
   for (size_t i = 1; i < m_BodyParts.size(); ++i) {
     engine::Rigidbody* part = m_BodyParts[i].Get();
     if (!part) continue;

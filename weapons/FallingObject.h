@@ -1,7 +1,8 @@
 #pragma once
 // The breakable heavy object a weapon drops on a guard. Activate() at impact bursts it into its
 // parts (every rigid body below the root), then a hole opens under it and the object sinks into
-// it with its parts, and the hole closes again.
+// it with its parts, and the hole closes again. When the object also carries an
+// ExplodingObjectBase, its intact model gives way to the pre-broken one first.
 #include <vector>
 
 #include "engine/core/Behaviour.h"

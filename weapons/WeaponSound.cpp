@@ -2,10 +2,10 @@
 
 #include "game/GameCalibration.h"
 #include "game/GameManager.h"
-#include "game/SoundEffectPlayer.h"
+#include "ui/SoundManager.h"
 
 void PlayWeaponSound(const char* i_Description) {
   GameManager* gameManager = GameManager::Instance();
-  SoundEffectPlayer* player = SoundEffectPlayer::Current();
-  if (gameManager && player) player->PlayOneShot(gameManager->GameCalibration().GetSoundData(i_Description));
+  SoundManager* sounds = SoundManager::Instance();
+  if (gameManager && sounds) sounds->PlayOneShot(gameManager->GameCalibration().GetSoundData(i_Description));
 }

@@ -59,7 +59,9 @@ TEST_F(ServiceGameManager, LevelEventsKeepTheCountersCallAnalyticsAndRaiseTheirO
   EXPECT_EQ(events.seen, (Strings{"OnLevelLoaded", "OnLevelStarted", "OnLevelFailed", "OnLevelContinue",
                                   "OnLevelFailedNoContinue", "OnLevelCompleted", "OnLevelProgress:3",
                                   "OnGameShopEvent:ItemPurchased:12"}));
-  EXPECT_EQ(levelSeenByAnalytics, (Strings{"LevelStarted:4", "LevelContinued:4", "LevelFailed:4", "LevelCompleted:4"}));
+  // Progress and shop reports go out as "LogLevelProgress" events of the current level.
+  EXPECT_EQ(levelSeenByAnalytics, (Strings{"LevelStarted:4", "LevelContinued:4", "LevelFailed:4", "LevelCompleted:4",
+                                           "LogLevelProgress|LevelId|4:4", "LogLevelProgress|LevelId|4:4"}));
 }
 
 TEST_F(ServiceGameManager, TheAllowanceIsReloadedOnEveryRemoteUpdate) {

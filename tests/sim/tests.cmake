@@ -20,3 +20,22 @@ add_test(NAME sim.HoldingIntoAGuardsSightFailsLevelSix
                  "0.1 call NextLevel\n0.2 call NextLevel\n0.3 call NextLevel\n0.4 call NextLevel\n0.5 call NextLevel\n1.0 down\n" 60
                  OnLevelLoaded OnLevelStarted OnLevelFailed -- --dev --seed 2 --until failed)
 set_tests_properties(sim.HoldingFromHalfASecondClearsLevelOne sim.HoldingIntoAGuardsSightFailsLevelSix PROPERTIES TIMEOUT 120)
+# Inputs that are not readable text, traces that cannot be written, loosely written numbers.
+add_test(NAME sim.BadCommandLinesAreRefusedWithAMessage
+         COMMAND ${CMAKE_CURRENT_LIST_DIR}/bad_command_lines.sh $<TARGET_FILE:tiptoe-sim>)
+set_tests_properties(sim.BadCommandLinesAreRefusedWithAMessage PROPERTIES TIMEOUT 120)
+# Every sound and haptic is traced with its arguments; haptics play only on iOS.
+add_test(NAME sim.SoundsAndHapticsAreTracedWithTheirArguments
+         COMMAND ${CMAKE_CURRENT_LIST_DIR}/sound_trace.sh $<TARGET_FILE:tiptoe-sim>)
+set_tests_properties(sim.SoundsAndHapticsAreTracedWithTheirArguments PROPERTIES TIMEOUT 120)
+# Diamonds on level 1 sound when picked up and count when their icon arrives.
+add_test(NAME sim.DiamondsSoundAtPickupAndCountWhenTheirIconArrives
+         COMMAND ${CMAKE_CURRENT_LIST_DIR}/diamond_trace.sh $<TARGET_FILE:tiptoe-sim>)
+set_tests_properties(sim.DiamondsSoundAtPickupAndCountWhenTheirIconArrives PROPERTIES TIMEOUT 120)
+# Runs against the stand-ins of the outside services (a local HTTP server on 127.0.0.1 for one).
+foreach(case progress_is_kept fresh_install_offers_a_continue remote_values_are_fetched_then_kept
+             ads_that_never_fill remote_document_not_json broken_services_file
+             completion_is_reported_a_second_later)
+  add_test(NAME sim.outside.${case} COMMAND python3 ${CMAKE_CURRENT_LIST_DIR}/outside_services.py $<TARGET_FILE:tiptoe-sim> ${case})
+  set_tests_properties(sim.outside.${case} PROPERTIES TIMEOUT 180)
+endforeach()

@@ -2,7 +2,13 @@
 // closes, on the timings of the sinking sequence.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "engine/core/GameObject.h"
+#include "engine/data/AssetDatabase.h"
+#include "engine/data/Instantiate.h"
+#include "game/GameConfiguration.h"
+#include "services/ExplodingObjectBase.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/BoxCollider.h"
@@ -165,6 +171,51 @@ TEST_F(FallingObjectTest, AnObjectDestroyedBeforeTheHoleOpensLeavesTheHoleAlone)
   engine::Destroy(crate);
   Advance(1.0f);
   EXPECT_FALSE(engine::Tween::IsTweening(falling));
+}
+
+// The shipped falling objects, dropped on a floor: intact until the impact, then their pieces fly
+// apart, and once the object has sunk every piece has fallen through the floor.
+TEST_F(FallingObjectTest, EveryShippedFallingObjectBreaksIntoItsPiecesAndSinks) {
+  engine::AssetDatabase::SetDefaultRoot(std::filesystem::path(TIPTOE_SOURCE_DIR) / "assets");
+  const auto* configuration = engine::AssetDatabase::Default().Load<GameConfiguration>("config/game_configuration.json");
+  ASSERT_TRUE(configuration);
+  const auto& templates = configuration->GameCalibration.FallingObjectPrefabs;
+  ASSERT_GE(templates.size(), 3u);
+  GameObject* floor = GameObject::Create("Floor");
+  floor->transform()->SetPosition(Vector3(0, -0.5f, 0));
+  floor->AddComponent<engine::BoxCollider>()->SetSize(Vector3(40, 1, 40));
+  for (const engine::Template* t : templates) {
+    SCOPED_TRACE(t->path);
+    GameObject* object = engine::Instantiate(t, Vector3(0, 0, 0), engine::kIdentityRotation);
+    ASSERT_TRUE(object);
+    auto* falling = object->GetComponent<FallingObject>();
+    auto* exploding = object->GetComponent<QuorvaneSDKSlim::ExplodingObjectBase>();
+    ASSERT_TRUE(falling && exploding);
+    ASSERT_TRUE(exploding->Model && exploding->ExplodedModel && falling->m_Hole);
+    EXPECT_GE(exploding->Pieces().size(), 4u);
+    EXPECT_EQ(falling->m_BodyParts.size(), exploding->Pieces().size() + 1) << "every piece bursts";
+    Advance(0.5f);
+    EXPECT_TRUE(exploding->Model->activeSelf());
+    EXPECT_FALSE(exploding->ExplodedModel->activeSelf());
+    for (const auto& piece : exploding->Pieces()) EXPECT_TRUE(piece->isKinematic()) << "pieces rest until the impact";
+
+    falling->Activate();
+    EXPECT_FALSE(exploding->Model->activeSelf());
+    EXPECT_TRUE(exploding->ExplodedModel->activeSelf());
+    Advance(0.4f);
+    float spread = 0;
+    for (const auto& piece : exploding->Pieces()) {
+      const Vector3 at = piece->transform()->position();
+      spread = std::max(spread, std::hypot(at.x, at.z));
+    }
+    EXPECT_GT(spread, 1.0f) << "the pieces fly apart";
+
+    Advance(3.0f);
+    for (const auto& piece : exploding->Pieces()) EXPECT_LT(piece->transform()->position().y, -0.5f) << "sunk";
+    engine::Destroy(object);
+    engine::Destroy(falling->m_Hole.Get());
+    Advance(kFrame);
+  }
 }
 
 }  // namespace

@@ -38,6 +38,8 @@ engine::DataErrors ValidateGameData() {
   // The game's own rules: levels, themes, module variants, forks, weapon lists.
   const engine::DataErrors levels = LevelValidator(assets).Validate();
   problems.insert(problems.end(), levels.begin(), levels.end());
+  // Sprites and sounds that failed are left empty at run time; for the validator they are problems.
+  problems.insert(problems.end(), assets.fallbacks().begin(), assets.fallbacks().end());
   scratch.DestroyAllImmediate();
 
   // One problem may be reached through several templates; report it once.

@@ -13,6 +13,8 @@
 #include "engine/storage/Prefs.h"
 #include "engine/storage/SqliteKeyValueStore.h"
 #include "services/ActiveScene.h"
+#include "services/OutsideServices.h"
+#include "services/local/LocalServices.h"
 #include "tools/sim/PlatformSetup.h"
 #include "engine/physics/PhysicsSettings.h"
 #include "tools/sim/ScreenLocator.h"
@@ -29,6 +31,7 @@ GameSession::~GameSession() {
     runtime_->DestroyAllImmediate();
     runtime_.reset();
   }
+  QuorvaneSDKSlim::OutsideServices::Install({});
   // The store lets go of its file before a temporary folder is removed.
   engine::Prefs::Use(nullptr);
   if (ownsDataDir_) {
@@ -64,6 +67,7 @@ bool GameSession::Start(std::string& error) {
   }
 
   if (!ConfigurePlatform(settings_, dataDir_, error)) return false;
+  if (!QuorvaneSDKSlim::local::InstallLocalServicesFrom(settings_.servicesFile, error)) return false;
   engine::Random::InitState(settings_.seed);
   runtime_ = std::make_unique<engine::Runtime>();
   std::unique_ptr<engine::KeyValueStore> store = engine::SqliteKeyValueStore::OpenInFolder(dataDir_);
@@ -134,6 +138,9 @@ void GameSession::Apply(const InputAction& action) {
     }
     case InputAction::Kind::Call:
       if (!onCall || !onCall(action)) problem("unknown operation \"" + action.target + "\"");
+      break;
+    case InputAction::Kind::Ui:
+      if (onUi) onUi();
       break;
   }
 }

@@ -8,9 +8,12 @@
 #include "game/NodePosition.h"
 #include "services/GameManagerBase.h"
 #include "player/Guard.h"
+#include "services/HapticManager.h"
+#include "services/Managers.h"
 #include "services/RemoteSettingsManager.h"
 #include "weapons/DestroyerPlayer.h"
 #include "tools/sim/GameHooks.h"
+#include "ui/SoundManager.h"
 
 namespace sim {
 
@@ -50,6 +53,13 @@ void GameTrace::Attach() {
   // Static service events exist before any scene object.
   QuorvaneSDKSlim::RemoteSettingsManager::OnFirebaseRemotConfigUpdated.AddCallback<GameTrace>(
       this, [w](bool updated) { w->Record("Service.OnFirebaseRemotConfigUpdated", json::array({updated})); });
+  QuorvaneSDKSlim::HapticManager::OnHapticPlayed.AddCallback<GameTrace>(
+      this, [w](HapticTypes type) { w->Record("Haptic", json::array({EnumName(type)})); });
+  if (SoundManager* sounds = SoundManager::Instance())
+    sounds->OnSoundPlayed.AddCallback<GameTrace>(
+        this, [w](const std::string& description, engine::AudioSource* source, float volume, float pitch) {
+          w->Record("Sound", json::array({description, NameOf(source), volume, pitch}));
+        });
 
   DestroyerPlayer::OnWeaponFired.AddCallback<GameTrace>(
       this, [w](DestroyerPlayer* weapon, Guard* guard) { w->Record("WeaponFired", WeaponFired(weapon, guard)); });
@@ -63,6 +73,11 @@ void GameTrace::Attach() {
     };
     gm->OnLevelCompleted.AddCallback<GameTrace>(this, level("OnLevelCompleted", &levelCompleted));
     gm->OnLevelFailed.AddCallback<GameTrace>(this, level("OnLevelFailed", &levelFailed));
+    // What the level-failed screen decides its continue offer on: continues left and a video ready.
+    gm->OnLevelFailed.AddCallback<GameTrace>(this, [w, gm](int) {
+      auto* ads = QuorvaneSDKSlim::Managers::Instance()->Ads.Get();
+      w->Record("ContinueAllowance", json::array({gm->MaxContinueCounter(), ads && ads->IsRewardVideoLoaded()}));
+    });
     gm->OnLevelStarted.AddCallback<GameTrace>(this, level("OnLevelStarted", nullptr));
     gm->OnLevelLoaded.AddCallback<GameTrace>(this, level("OnLevelLoaded", &levelLoaded));
     gm->OnLevelFailedNoContinue.AddCallback<GameTrace>(this, level("OnLevelFailedNoContinue", nullptr));
@@ -111,6 +126,8 @@ void GameTrace::Detach() {
   attached_ = false;
   QuorvaneSDKSlim::RemoteSettingsManager::OnFirebaseRemotConfigUpdated.RemoveOwner(this);
   DestroyerPlayer::OnWeaponFired.RemoveOwner(this);
+  QuorvaneSDKSlim::HapticManager::OnHapticPlayed.RemoveOwner(this);
+  if (SoundManager* sounds = SoundManager::Instance()) sounds->OnSoundPlayed.RemoveOwner(this);
   if (GameManager* gm = GameManager::Instance()) {
     for (auto* e : {&gm->OnLevelCompleted, &gm->OnLevelFailed, &gm->OnLevelStarted, &gm->OnLevelLoaded,
                     &gm->OnLevelFailedNoContinue, &gm->OnContinueLevel})

@@ -7,6 +7,8 @@
 #include "tools/sim/GameHooks.h"
 #include "tools/sim/GameSession.h"
 #include "tools/sim/TracingKeyValueStore.h"
+#include "tools/sim/UiListing.h"
+#include "services/local/LocalRecorder.h"
 
 namespace sim {
 
@@ -23,6 +25,8 @@ int RunSimulation(const SimOptions& options) {
   settings.seed = options.seed;
   settings.now = options.now;
   settings.dev = options.dev;
+  settings.platform = options.platform;
+  settings.servicesFile = options.servicesFile;
 
   TraceWriter writer;
   if (!options.traceFile.empty() && !writer.Open(options.traceFile)) {
@@ -44,6 +48,7 @@ int RunSimulation(const SimOptions& options) {
   GameTrace trace(writer);
   int actionProblems = 0;
   session.onCall = CallGameOperation;
+  session.onUi = [&writer] { writer.Record("UI", ListActiveUi()); };
   session.wrapStore = [&writer](std::unique_ptr<engine::KeyValueStore> store) -> std::unique_ptr<engine::KeyValueStore> {
     return std::make_unique<TracingKeyValueStore>(std::move(store), writer);
   };
@@ -52,6 +57,10 @@ int RunSimulation(const SimOptions& options) {
     std::fprintf(stderr, "tiptoe-sim: %s\n", what.c_str());
     writer.Record("InputProblem", nlohmann::json::array({what}));
   };
+  QuorvaneSDKSlim::local::SetTraceSink([&writer](const std::string& event, const nlohmann::json& args) { writer.Record(event, args); });
+  struct SinkReset {
+    ~SinkReset() { QuorvaneSDKSlim::local::SetTraceSink({}); }
+  } sinkReset;
   std::string error;
   if (!session.Start(error)) {
     std::fprintf(stderr, "tiptoe-sim: %s\n", error.c_str());
@@ -79,6 +88,10 @@ int RunSimulation(const SimOptions& options) {
   std::fprintf(stderr, "tiptoe-sim: %d frames, %.2f s of game time, %d trace records; level %s\n",
                engine::Time::frameCount(), engine::Time::time(), writer.records(),
                trace.levelCompleted ? "completed" : trace.levelFailed ? "failed" : trace.levelLoaded ? "loaded" : "not loaded");
+  if (std::string traceError; !writer.Finish(traceError)) {
+    std::fprintf(stderr, "tiptoe-sim: %s\n", traceError.c_str());
+    return 2;
+  }
   if (!options.until.empty() && !untilMet()) {
     std::fprintf(stderr, "tiptoe-sim: the run ended before \"%s\"\n", options.until.c_str());
     return 1;
