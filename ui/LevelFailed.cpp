@@ -15,7 +15,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "player/GameManagerLookup.h"
-#include "ui/RewardedVideo.h"
+#include "services/AdsManager.h"
+#include "ui/ButtonSound.h"
 
 using engine::Tween;
 
@@ -133,9 +134,11 @@ void LevelFailed::Update() {
 }
 
 void LevelFailed::ContinueWithRewardVideo() {
-  RewardedVideo::Show([](const std::string&) {
-    if (GameManager* gm = GameManager::Instance()) gm->TryAgain();
-  });
+  PlayButtonClick();
+  if (QuorvaneSDKSlim::AdsManager* ads = QuorvaneSDKSlim::AdsManager::Instance())
+    ads->ShowRewardVideo([](std::string) {
+      if (GameManager* gm = GameManager::Instance()) gm->TryAgain();
+    });
   if (ContinueButton) ContinueButton->onClick.RemoveAllListeners();
 }
 
