@@ -12,6 +12,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "player/GameManagerLookup.h"
+#include "ui/PanelGraphics.h"
 
 using engine::Ease;
 using engine::Tween;
@@ -45,11 +46,6 @@ constexpr float kStarPop = 0.1f;
 constexpr float kStarSettle = 0.15f;
 constexpr float kRayDegreesPerSecond = 30.0f;
 
-void SetAlpha(engine::Graphic& g, float alpha) {
-  engine::Color c = g.color();
-  c.w = alpha;
-  g.SetColor(c);
-}
 // Shows a label and bounces it from 1.5 times down to its own scale.
 void BounceIn(engine::Text* label, const engine::Object* owner) {
   label->gameObject()->SetActive(true);
