@@ -3,7 +3,7 @@
 #include <stb_image.h>
 
 #include <fstream>
-
+#include <iterator>
 #include <nlohmann/json.hpp>
 
 #include "engine/data/AssetDatabase.h"

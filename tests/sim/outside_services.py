@@ -206,6 +206,24 @@ def case_completion_is_reported_a_second_later():
         fail(f"game time ran at {slow:.2f} of real time after the completion", trace)
 
 
+def case_promotional_video_is_downloaded_and_cached():
+    videos = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets", "videos")
+    clip = os.path.join(videos, "promo_sneak.mp4")
+    _, err = run("promo", "", seconds=2, services={"crossPromotion": {"videoUrl": "file://" + clip + ".b64"}})
+    cached = os.path.join(DATA, "VideoAd.mp4")
+    with open(clip, "rb") as a, open(cached, "rb") as b:
+        if a.read() != b.read():
+            fail("the cached video is not the promotional clip")
+    # A text that does not decode leaves the cache as it was, with a clear message.
+    broken = write("broken.b64", "this is not base64 !!!")
+    _, err = run("promo-broken", "", seconds=2, services={"crossPromotion": {"videoUrl": "file://" + broken}})
+    if "not Base64" not in err:
+        fail(f"no clear message for a text that is not Base64: {err}")
+    with open(clip, "rb") as a, open(cached, "rb") as b:
+        if a.read() != b.read():
+            fail("a broken download replaced the cached video")
+
+
 def case_broken_services_file():
     _, err = run("badfile", "", seconds=1, services={"ads": {"fill": "sometimes"}}, expect_rc=2)
     if "/ads/fill" not in err:
