@@ -179,7 +179,7 @@ void IngamePanel::onAttackAreaReached(ModuleModifier*) {
 
 void IngamePanel::onGuardDestroyed(ModuleModifier*) {
   m_PlayerOnAttack = false;
-  const PlayerMovement* player = engine::FindObjectOfType<PlayerMovement>(false);
+  const PlayerMovement* player = PlayerMovement::Instance();
   if (!player || !player->IsMoving()) Show(m_HoldTut, true);
   Show(m_TapTut, false);
 }

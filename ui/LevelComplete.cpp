@@ -93,9 +93,11 @@ void LevelComplete::OnEnable() {
 
   engine::Ref<engine::Text> message = SuccessMessageText;
   Tween::DelayedCall(kMessageAt, [message, this] {
-    const std::vector<std::string>& messages = FindGameManager()->GameCalibration().CustomMessage;
-    if (!message || messages.empty()) return;
-    message->SetText(messages[size_t(engine::Random::Range(0, int(messages.size())))]);
+    GameManager* manager = GameManager::Instance();
+    if (!message || !manager) return;
+    // An empty list leaves the scene's text: there is nothing to draw from.
+    const std::vector<std::string>& messages = manager->GameCalibration().CustomMessage;
+    if (!messages.empty()) message->SetText(messages[size_t(engine::Random::Range(0, int(messages.size())))]);
     BounceIn(message.Get(), this);
   }).SetUpdate(true).SetId(this);
   engine::Ref<engine::Text> cleared = LevelClearedText;
