@@ -10,6 +10,7 @@
 #include "app/GameHost.h"
 #include "app/OpenAlAudioBackend.h"
 #include "app/Screenshot.h"
+#include "app/SdlHaptics.h"
 #include "app/UrlOpening.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/data/AssetDatabase.h"
@@ -35,6 +36,7 @@ App::~App() {
   ui_.reset();  // GPU objects go while the context is alive
   renderer_.reset();
   host_.reset();
+  QuorvaneSDKSlim::HapticsFacility::Install(nullptr);  // lets SDL's haptics go before SDL quits
 }
 
 bool App::ResolveDataDir(std::string& error) {
@@ -64,6 +66,7 @@ bool App::Start(std::string& error) {
 
   renderer_ = std::make_unique<SceneRenderer>();
   if (!renderer_->Init(error)) return false;
+  renderer_->SetShadows(options_.shadows);
 
   if (!options_.assetsDir.empty()) {
     if (!std::filesystem::is_directory(options_.assetsDir)) {
@@ -83,6 +86,7 @@ bool App::Start(std::string& error) {
   if (overlay_) overlay_->SetVisible(options_.overlay);
 
   InstallUrlOpener();
+  QuorvaneSDKSlim::HapticsFacility::Install(std::make_unique<SdlHaptics>());
   auto runtimeReady = [this] {
     StartAudio();
     ScreenChanged();  // the scene lays its canvases out for the real screen from the first frame

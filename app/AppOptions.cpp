@@ -1,7 +1,8 @@
 #include "app/AppOptions.h"
 
-#include <charconv>
 #include <cmath>
+
+#include "tools/sim/OptionNumbers.h"
 
 namespace app {
 
@@ -12,6 +13,7 @@ const char* AppOptions::Usage() {
          "  --dev                 act as the development environment\n"
          "  --services FILE       how the stand-ins of the outside services behave (docs/services.md)\n"
          "  --overlay             open with the developer overlay (F1) shown\n"
+         "  --platform NAME       act as a desktop, android or ios device (default desktop)\n"
          "  --seed N              random seed (default: a new one each launch)\n"
          "  --windowed WxH        window size in points, e.g. 540x960 (default: portrait 9:16)\n"
          "  --input FILE          timed actions, one a line, played against the real clock:\n"
@@ -21,27 +23,15 @@ const char* AppOptions::Usage() {
          "  --at SECONDS          game time of the screenshot, or where measuring starts (default 0)\n"
          "  --measure SECONDS     print the median frame rate over that many seconds, then quit\n"
          "  --demo                draw the built-in test scene instead of the game\n"
+         "  --no-shadows          draw without shadows (faster on slow graphics)\n"
          "  --help                this text\n"
          "keys: F1 developer overlay, F11 full screen, Esc quit\n";
 }
 
+using sim::ParseSeconds;
+using sim::ParseWhole;
+
 namespace {
-
-bool ParseWhole(const std::string& text, long long min, long long max, long long& out) {
-  const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, out);
-  return ec == std::errc() && ptr == end && out >= min && out <= max;
-}
-
-bool ParseSeconds(const std::string& text, double& out) {
-  try {
-    size_t used = 0;
-    out = std::stod(text, &used);
-    return used == text.size() && std::isfinite(out) && out >= 0;
-  } catch (...) {
-    return false;
-  }
-}
 
 // "540x960" -> 540, 960. Sizes are kept within what a window can sensibly be.
 bool ParseSize(const std::string& text, int& width, int& height) {
@@ -83,6 +73,14 @@ std::optional<AppOptions> AppOptions::Parse(const std::vector<std::string>& args
     } else if (a == "--services") {
       if (!value()) return std::nullopt;
       o.servicesFile = v;
+    } else if (a == "--platform") {
+      if (!value()) return std::nullopt;
+      const auto platform = engine::ParsePlatform(v);
+      if (!platform) {
+        error = "--platform takes desktop, android or ios, got \"" + v + "\"";
+        return std::nullopt;
+      }
+      o.platform = *platform;
     } else if (a == "--seed") {
       long long n = 0;
       if (!value()) return std::nullopt;
@@ -118,6 +116,8 @@ std::optional<AppOptions> AppOptions::Parse(const std::vector<std::string>& args
       }
     } else if (a == "--demo") {
       o.demo = true;
+    } else if (a == "--no-shadows") {
+      o.shadows = false;
     } else if (a == "--help" || a == "-h") {
       o.help = true;
     } else {

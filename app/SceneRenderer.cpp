@@ -23,6 +23,10 @@ namespace {
 
 constexpr int kMaxLights = 8;
 constexpr float kAmbient = 0.45f;         // share of a lit surface's colour seen without any light
+constexpr int kShadowMapSize = 1024;
+constexpr float kShadowReach = 75.0f;     // metres of the view that get shadows: a module and a bit
+constexpr float kFogStart = 55.0f;        // the far haze, from the eye: past the framed module
+constexpr float kFogEnd = 120.0f;
 constexpr uint64_t kKeepUnusedFrames = 300;  // GPU copies of things not drawn this long are freed
 const engine::Vector3 kDefaultSunEuler{50, 30, 0};
 constexpr GLsizei kVertexStride = 9 * sizeof(float);
@@ -95,7 +99,12 @@ bool SceneRenderer::Init(std::string& error) {
         p.Uniform("uColor"),          p.Uniform("uLit"),            p.Uniform("uTextured"),
         p.Uniform("uTexture"),
         p.Uniform("uCameraPosition"), p.Uniform("uAmbient"),        p.Uniform("uLightCount"),
-        p.Uniform("uLightPosition"),  p.Uniform("uLightDirection"), p.Uniform("uLightColor")};
+        p.Uniform("uLightPosition"),  p.Uniform("uLightDirection"), p.Uniform("uLightColor"),
+        p.Uniform("uWorldToShadow"),  p.Uniform("uShadowLight"),    p.Uniform("uShadows"),
+        p.Uniform("uShadowMap"),      p.Uniform("uShadowTexel"),    p.Uniform("uFogColor"),
+        p.Uniform("uFog"),            p.Uniform("uRim")};
+  std::string shadowError;
+  shadowsAvailable_ = shadowMap_.Init(kShadowMapSize, shadowError);
 
   // The unit quad of sprites: (0, 0) to (1, 1) on XY, texture rows from the top.
   quad_ = MakeStreamingMesh();
@@ -158,16 +167,31 @@ void SceneRenderer::DrawCamera(engine::RenderWorld& world, engine::Camera& camer
   const engine::Transform* eye = camera.transform();
   cameraRight_ = eye->right();
   cameraUp_ = eye->up();
+  const engine::Vector3 eyePosition = eye->position();
+  Collect(world, view, Frustum(viewProjection));
 
   glUseProgram(program_.id());
+  const engine::Vector3 sun = UploadLights(world);
+  const bool shadowed = shadows() && first;
+  if (shadowed) {
+    DrawShadowMap(sun, viewProjection, eyePosition, width, height);
+    glUseProgram(program_.id());
+  }
+  glUniform1i(u_.shadows, shadowed ? 1 : 0);
+  glUniformMatrix4fv(u_.worldToShadow, 1, GL_FALSE, &shadowMap_.worldToShadow()[0][0]);
+  glUniform1f(u_.shadowTexel, 1.0f / float(std::max(shadowMap_.size(), 1)));
+  glUniform1i(u_.shadowMap, 1);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, shadowed ? shadowMap_.texture() : 0);
+  const engine::Color& haze = camera.backgroundColor();
+  glUniform3f(u_.fogColor, haze.x, haze.y, haze.z);
+  glUniform2f(u_.fog, kFogStart, kFogEnd);
+  glUniform2f(u_.rim, 0.0f, 1.0f);
   glUniformMatrix4fv(u_.viewProjection, 1, GL_FALSE, &viewProjection[0][0]);
-  const engine::Vector3 eyePosition = eye->position();
   glUniform3f(u_.cameraPosition, eyePosition.x, eyePosition.y, eyePosition.z);
   glUniform3f(u_.ambient, kAmbient, kAmbient, kAmbient);
   glUniform1i(u_.texture, 0);
   glActiveTexture(GL_TEXTURE0);
-  UploadLights(world);
-  Collect(world, view, Frustum(viewProjection));
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
@@ -194,9 +218,24 @@ void SceneRenderer::DrawCamera(engine::RenderWorld& world, engine::Camera& camer
   glDisable(GL_BLEND);
 }
 
-void SceneRenderer::UploadLights(engine::RenderWorld& world) {
+void SceneRenderer::DrawShadowMap(const engine::Vector3& lightDirection, const engine::Matrix4& viewProjection,
+                                  const engine::Vector3& eye, int width, int height) {
+  shadowMap_.Begin(lightDirection, glm::inverse(viewProjection), eye, kShadowReach);
+  // What the camera sees casts; a caster just outside the view loses its shadow, which is rarely seen.
+  for (const DrawItem& d : opaque_) {
+    const auto& renderer = *static_cast<const engine::MeshRenderer*>(items_[d.index].object);
+    const engine::Material* material = renderer.sharedMaterial();
+    if (material && material->mode() != engine::MaterialMode::Lit) continue;  // markers and lines
+    if (const GpuMesh* gpu = meshes_.Get(*renderer.DrawnMesh(), frame_))
+      shadowMap_.DrawCaster(renderer.transform()->localToWorldMatrix(), *gpu);
+  }
+  shadowMap_.End(width, height);
+}
+
+engine::Vector3 SceneRenderer::UploadLights(engine::RenderWorld& world) {
   engine::Vector4 position[kMaxLights], direction[kMaxLights], color[kMaxLights];
   int count = 0;
+  int shadowLight = -1;
   for (const auto& ref : world.lights()) {
     const engine::Light* light = ref.Get();
     if (!light || count == kMaxLights) continue;
@@ -208,6 +247,7 @@ void SceneRenderer::UploadLights(engine::RenderWorld& world) {
     position[count] = {p, float(int(light->type))};
     direction[count] = {f, halfCone};
     color[count] = {engine::Vector3(light->color) * strength, std::max(light->range, 0.0f)};
+    if (shadowLight < 0 && light->type == engine::LightType::Directional) shadowLight = count;
     ++count;
   }
   if (count == 0) {
@@ -218,11 +258,14 @@ void SceneRenderer::UploadLights(engine::RenderWorld& world) {
     direction[0] = {down, 1.0f};
     color[0] = {engine::Vector3(1.0f - kAmbient), 0.0f};
     count = 1;
+    shadowLight = 0;
   }
+  glUniform1i(u_.shadowLight, shadowLight);
   glUniform1i(u_.lightCount, count);
   glUniform4fv(u_.lightPosition, count, &position[0][0]);
   glUniform4fv(u_.lightDirection, count, &direction[0][0]);
   glUniform4fv(u_.lightColor, count, &color[0][0]);
+  return shadowLight >= 0 ? engine::Vector3(direction[shadowLight]) : engine::Vector3(0, -1, 0);
 }
 
 void SceneRenderer::Collect(engine::RenderWorld& world, const engine::Matrix4& view, const Frustum& frustum) {
@@ -278,9 +321,17 @@ void SceneRenderer::DrawMesh(const engine::MeshRenderer& renderer) {
   const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(model));
   glUniformMatrix3fv(u_.normalMatrix, 1, GL_FALSE, &normalMatrix[0][0]);
   glUniform4f(u_.uvTransform, kMeshUv.x, kMeshUv.y, kMeshUv.z, kMeshUv.w);
-  ApplyMaterial(renderer.sharedMaterial(), false);
+  const engine::Material* material = renderer.sharedMaterial();
+  ApplyMaterial(material, false);
+  const float rim = material ? material->rim() : 0.0f;
+  if (rim > 0.0f) {
+    const engine::AxisAlignedBox& box = mesh->bounds();
+    const float reach = std::max({std::fabs(box.min.x), std::fabs(box.max.x), std::fabs(box.min.z), std::fabs(box.max.z)});
+    glUniform2f(u_.rim, rim, reach);
+  }
   glBindVertexArray(gpu->vertexArray);
   glDrawArrays(GL_TRIANGLES, 0, gpu->indexCount);
+  if (rim > 0.0f) glUniform2f(u_.rim, 0.0f, 1.0f);
 }
 
 void SceneRenderer::DrawSprite(const engine::SpriteRenderer& renderer) {

@@ -10,6 +10,7 @@
 #include "app/DrawOrder.h"
 #include "app/GlProgram.h"
 #include "app/MeshBuffers.h"
+#include "app/ShadowMap.h"
 #include "app/TextureCache.h"
 #include "engine/core/Math.h"
 
@@ -40,11 +41,16 @@ class SceneRenderer {
   static void FitCameras(engine::RenderWorld& world, int width, int height);
   // Draws one frame into the current framebuffer of `width` x `height` pixels.
   void Draw(engine::RenderWorld& world, int width, int height);
+  // Shadows from the first directional light (or the default sun); on unless switched off, and off
+  // for good when the driver gives no depth framebuffer.
+  void SetShadows(bool on) { shadowsWanted_ = on; }
+  bool shadows() const { return shadowsWanted_ && shadowsAvailable_; }
 
  private:
   struct Uniforms {
     GLint model, normalMatrix, viewProjection, uvTransform, color, lit, textured, texture, cameraPosition, ambient;
     GLint lightCount, lightPosition, lightDirection, lightColor;
+    GLint worldToShadow, shadowLight, shadows, shadowMap, shadowTexel, fogColor, fog, rim;
   };
   enum class ItemKind : uint8_t { Mesh, Sprite, Particles };
   struct Item {
@@ -53,7 +59,10 @@ class SceneRenderer {
   };
 
   void DrawCamera(engine::RenderWorld& world, engine::Camera& camera, int width, int height, bool first);
-  void UploadLights(engine::RenderWorld& world);
+  // Returns the direction the shadow-casting light shines, and sets its index for the shaders.
+  engine::Vector3 UploadLights(engine::RenderWorld& world);
+  void DrawShadowMap(const engine::Vector3& lightDirection, const engine::Matrix4& viewProjection,
+                     const engine::Vector3& eye, int width, int height);
   void Collect(engine::RenderWorld& world, const engine::Matrix4& view, const Frustum& frustum);
   void DrawMesh(const engine::MeshRenderer& renderer);
   void DrawSprite(const engine::SpriteRenderer& renderer);
@@ -61,6 +70,9 @@ class SceneRenderer {
   void ApplyMaterial(const engine::Material* material, bool forceUnlit);
 
   GlProgram program_;
+  ShadowMap shadowMap_;
+  bool shadowsWanted_ = true;
+  bool shadowsAvailable_ = false;
   Uniforms u_{};
   MeshBuffers meshes_;
   TextureCache textures_;

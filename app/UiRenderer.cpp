@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/ImageFill.h"
+#include "app/NineSlice.h"
 #include "app/Shaders.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -120,6 +121,10 @@ void UiRenderer::Draw(int width, int height) {
   glUniform4f(uColor_, 1, 1, 1, 1);
   glUniform1i(uLit_, 0);
   glUniform1i(program_.Uniform("uTextured"), 1);
+  // The scene program's extras stay out of the UI: no far haze, no rims, no shadows.
+  glUniform2f(program_.Uniform("uFog"), 1e30f, 2e30f);
+  glUniform2f(program_.Uniform("uRim"), 0, 0);
+  glUniform1i(program_.Uniform("uShadows"), 0);
   glUniform1i(uTexture_, 0);
   glActiveTexture(GL_TEXTURE0);
 
@@ -167,6 +172,10 @@ void UiRenderer::AddImage(const engine::Image& image) {
     map.rect.min += (map.rect.size - size) * 0.5f;
     map.rect.size = size;
   }
+  if (image.imageType() == engine::ImageType::Sliced && sprite && sprite->HasBorder()) {
+    AddSliced(map.toWorld, map.rect, *sprite, texture, image.color());
+    return;
+  }
   if (image.imageType() == engine::ImageType::Filled) {
     FillFan(image.fillMethod(), image.fillOrigin(), image.fillClockwise(), image.fillAmount(), fan_);
   } else {
@@ -177,6 +186,24 @@ void UiRenderer::AddImage(const engine::Image& image) {
   // Texture rows run from the top, the rectangle's v from the bottom.
   for (const engine::Vector2& p : fan_) AddVertex(map.At(p), {p.x, 1 - p.y}, image.color());
   for (uint32_t i = 1; i + 1 < fan_.size(); ++i) AddIndices(texture, {0, i, i + 1}, base);
+}
+
+// Nine quads: the corners at their own size, the edges stretched along one axis, the centre along both.
+void UiRenderer::AddSliced(const engine::Matrix4& toWorld, const engine::Rect& rect, const engine::Sprite& sprite,
+                           GLuint texture, const engine::Color& color) {
+  const RectMapping map{toWorld, rect};
+  const engine::Vector4& b = sprite.border();
+  const SliceAxis x = SliceStops(map.rect.size.x, float(sprite.width()), b.x, b.z);
+  const SliceAxis y = SliceStops(map.rect.size.y, float(sprite.height()), b.y, b.w);
+  const uint32_t base = uint32_t(vertices_.size() / 9);
+  // Texture rows run from the top, the rectangle's v from the bottom.
+  for (int j = 0; j < 4; ++j)
+    for (int i = 0; i < 4; ++i) AddVertex(map.At({x.position[i], y.position[j]}), {x.uv[i], 1 - y.uv[j]}, color);
+  for (uint32_t j = 0; j < 3; ++j)
+    for (uint32_t i = 0; i < 3; ++i) {
+      const uint32_t corner = j * 4 + i;
+      AddIndices(texture, {corner, corner + 1, corner + 5, corner, corner + 5, corner + 4}, base);
+    }
 }
 
 void UiRenderer::AddText(const engine::Text& text) {

@@ -4,7 +4,8 @@
 // presses find their target. Under a root canvas world space is screen pixels, so the canvas is
 // drawn with a pixel projection. Consecutive pieces with the same texture go in one draw call.
 //  - Image: the sprite (or a plain rectangle) tinted by the colour, kept to the sprite's aspect when
-//    asked, with bar and radial fills; sliced and tiled images draw as simple ones.
+//    asked, with bar and radial fills; sliced images keep their sprite's border unstretched (nine
+//    quads, see NineSlice.h); tiled images draw as simple ones.
 //  - Text: the shipped font, laid out in the element's rectangle.
 //  - VideoPlayer on a UI element: its playing video's picture, fitted to the rectangle.
 #include <cstdint>
@@ -23,6 +24,8 @@
 namespace engine {
 class GameObject;
 class Image;
+struct Rect;
+class Sprite;
 class Text;
 class VideoPlayer;
 }  // namespace engine
@@ -49,6 +52,8 @@ class UiRenderer {
   void Walk(const engine::GameObject& object);
   void AddImage(const engine::Image& image);
   void AddText(const engine::Text& text);
+  void AddSliced(const engine::Matrix4& toWorld, const engine::Rect& rect, const engine::Sprite& sprite, GLuint texture,
+                 const engine::Color& color);
   void AddVideo(const engine::VideoPlayer& video);
   void AddVertex(const engine::Vector3& position, const engine::Vector2& uv, const engine::Color& color);
   void AddIndices(GLuint texture, std::initializer_list<uint32_t> relative, uint32_t base);

@@ -3,10 +3,23 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <string>
+
+#include <epoxy/gl.h>
 
 namespace app {
 
 namespace {
+
+constexpr int kMultisamples = 4;
+
+bool SoftwareRenderer() {
+  const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  const std::string renderer = name ? name : "";
+  for (const char* soft : {"llvmpipe", "softpipe", "swrast"})
+    if (renderer.find(soft) != std::string::npos) return true;
+  return false;
+}
 
 // A 9:16 window as tall as most of the display's usable height allows.
 void DefaultPortraitSize(int& width, int& height) {
@@ -46,12 +59,23 @@ bool Window::Open(const std::string& title, int width, int height, std::string& 
 
   if (width <= 0 || height <= 0) DefaultPortraitSize(width, height);
   const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
-  if (!window_) {
-    error = std::string("cannot open a window: ") + SDL_GetError();
-    return false;
+  // Smooth edges where the graphics hardware offers multisampling. Software GL renders every
+  // sample on the processor, at two to four times the cost of a frame, so it draws without.
+  for (const int samples : {kMultisamples, 0}) {
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    if (!window_) {
+      error = std::string("cannot open a window: ") + SDL_GetError();
+      return false;
+    }
+    context_ = SDL_GL_CreateContext(window_);
+    if (context_ && (samples == 0 || !SoftwareRenderer())) break;
+    if (context_) SDL_GL_DeleteContext(context_);
+    context_ = nullptr;
+    SDL_DestroyWindow(window_);
+    window_ = nullptr;
   }
-  context_ = SDL_GL_CreateContext(window_);
   if (!context_) {
     error = std::string("cannot get an OpenGL 3.3 core context: ") + SDL_GetError();
     return false;

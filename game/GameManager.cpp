@@ -13,11 +13,11 @@
 #include "game/GameKeys.h"
 #include "game/LevelModifier.h"
 #include "game/ModuleModifier.h"
-#include "game/SoundEffectPlayer.h"
 #include "services/HapticManager.h"
 #include "services/Managers.h"
 #include "services/RemoteSettingsManager.h"
 #include "services/StorageKeys.h"
+#include "ui/SoundManager.h"
 
 TIPTOE_COMPONENT(GameManager, engine::Behaviour) {
   type.Field("m_Playable", &GameManager::m_Playable);
@@ -284,7 +284,7 @@ void GameManager::OnFirebaseRemotConfigUpdated(bool) { RefreshMaxContinueCounter
 void GameManager::RefreshMaxContinueCounter() { m_MaxContinueCounter = QuorvaneSDKSlim::CachedMaxContinueAmount(); }
 
 void GameManager::PlaySound(const std::string& i_Description) {
-  if (SoundEffectPlayer* player = SoundEffectPlayer::Current()) player->PlayOneShot(GameCalibration().GetSoundData(i_Description));
+  if (SoundManager* sounds = SoundManager::Instance()) sounds->PlayOneShot(GameCalibration().GetSoundData(i_Description));
 }
 
 // ---- scene services ----

@@ -1,7 +1,8 @@
 #pragma once
-// Marks a node as an attack point: the player fires a weapon from here at a guard. The node reads
-// `WeaponUsed` and the switch position when the player arrives. The area's data only: the zone
-// effect, the switch and their reactions to a fired weapon arrive with the weapons.
+// Marks a node as an attack point: the player fires a weapon from here at a guard. Before its
+// first frame the area places the zone effect and the weapon switch one unit along its local x
+// axis. A weapon fired while the player stands in the area consumes it: the zone effect goes out,
+// the switch is thrown, and the node is no attack point any more (`WeaponUsed`).
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
@@ -11,6 +12,7 @@ namespace engine {
 class ParticleSystem;
 struct Template;
 }  // namespace engine
+class ModuleModifier;
 class WeaponToggle;
 
 class AttackArea : public engine::Behaviour {
@@ -24,4 +26,13 @@ class AttackArea : public engine::Behaviour {
 
   // World position of the weapon switch, which stands one unit along the area's local x axis.
   engine::Vector3 GetSwitchPos() const { return transform()->TransformPoint(engine::Vector3(1, 0, 0)); }
+
+  void Start() override;
+  void OnDestroy() override;
+  void OnTriggerEnter(engine::Collider& other) override;
+  void OnTriggerExit(engine::Collider& other) override;
+
+ private:
+  void onAttackGuard(ModuleModifier* i_ModuleModifier);
+  static bool IsPlayer(const engine::Collider& other);
 };

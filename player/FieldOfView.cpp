@@ -149,9 +149,10 @@ void FieldOfView::DrawFieldOfView() {
   m_Triangles.resize(pointCount > 1 ? size_t(pointCount - 1) * 3 : 0);
   m_Vertices[0] = Vec3::zero;
   const Vector3 cutaway(0, 0, m_MaskCutawayDst);
-  const Transform* self = transform();
+  // One world-to-local matrix for the whole cone, not an inverse per vertex.
+  const Matrix4 worldToLocal = glm::inverse(transform()->localToWorldMatrix());
   for (int k = 0; k < pointCount; ++k) {
-    m_Vertices[size_t(k) + 1] = self->InverseTransformPoint(m_ViewPoints[size_t(k)]) + cutaway;
+    m_Vertices[size_t(k) + 1] = Vector3(worldToLocal * Vector4(m_ViewPoints[size_t(k)], 1)) + cutaway;
     if (k < pointCount - 1) {
       m_Triangles[size_t(k) * 3] = 0;
       m_Triangles[size_t(k) * 3 + 1] = k + 1;

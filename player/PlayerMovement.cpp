@@ -2,8 +2,8 @@
 
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/data/Instantiate.h"
 #include "engine/data/Reflection.h"
+#include "engine/data/Template.h"
 #include "engine/input/Input.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshPath.h"
@@ -15,11 +15,10 @@
 #include "game/LevelModifier.h"
 #include "game/ModuleModifier.h"
 #include "game/NodePosition.h"
-#include "game/SoundEffectPlayer.h"
-#include "player/CustomSoundPlayer.h"
 #include "player/FootPrinter.h"
 #include "player/GameManagerLookup.h"
 #include "player/Guard.h"
+#include "ui/SoundManager.h"
 
 using namespace engine;
 
@@ -86,6 +85,7 @@ void PlayerMovement::Awake() {
 void PlayerMovement::OnDestroy() {
   Singleton<PlayerMovement>::OnDestroy();
   Tween::Kill(this);
+  m_DustPool.DestroyAll();
   if (GameManager* gameManager = m_GameManager.Get()) Unsubscribe(*gameManager);
 }
 
@@ -252,14 +252,19 @@ void PlayerMovement::turnBack() {
   EnableAgent(true);
   if (!m_NavMeshAgent) return;
   m_NavMeshAgent->SetSpeed(m_NavMeshAgent->speed() * kRunBackSpeedFactor);
+  // Reaching k times the speed over the same short way takes k squared the acceleration; without it
+  // the agent never gets near its new speed before it brakes at the node.
+  m_NavMeshAgent->SetAcceleration(m_NavMeshAgent->acceleration() * kRunBackSpeedFactor * kRunBackSpeedFactor);
   const Vector3 target = home->transform()->position();
   m_NavMeshAgent->SetDestination(target);
   if (m_Mesh) Tween::LookAt(m_Mesh->transform(), target, kTurnSeconds).SetId(this);
-  if (m_DustPrefab)
-    if (GameObject* dust = Instantiate(m_DustPrefab)) {
-      dust->transform()->SetPosition(transform()->position());
-      Destroy(dust, kDustSeconds);  // the puff is over by then
-    }
+  Puff();
+}
+
+void PlayerMovement::Puff() {
+  if (GameObject* dust = m_DustPool.Take(m_DustPrefab, transform()->position()))
+    Tween::DelayedCall(kDustSeconds, [this, puff = Ref<GameObject>(dust)] { m_DustPool.Return(puff.Get()); })  // over by then
+        .SetId(this);
 }
 
 void PlayerMovement::OnTriggerStay(Collider& other) {
@@ -429,8 +434,8 @@ void PlayerMovement::PresentWalking() {
   if (m_Animator) m_Animator->SetTrigger("Move");
   if (CurrentGameState() != GameState::GAMEOVER) {
     if (!Calibration().SoundFX.empty())
-      if (auto* player = dynamic_cast<CustomSoundPlayer*>(SoundEffectPlayer::Current()))
-        player->PlayOneShotCustom(Calibration().GetSoundData(kHoppingSound), m_Pitch);
+      if (SoundManager* sounds = SoundManager::Instance())
+        sounds->PlayOneShotCustom(Calibration().GetSoundData(kHoppingSound), m_Pitch);
     m_Pitch += Time::DeltaTime() * kPitchRisePerSecond;
   }
   GameObject* mesh = m_Mesh.Get();

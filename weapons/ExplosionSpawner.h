@@ -1,7 +1,6 @@
 #pragma once
-// The explosion area at the end of a level, which fills its box with a random stream of
-// explosions once the level is completed. The area's data and its start switch only: the stream
-// itself arrives with the explosion effects.
+// The explosion area at the end of a level: once the level is completed it fills its box with a
+// random stream of explosion effects, one every 0.05 to 0.5 s, until the level is destroyed.
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -20,8 +19,17 @@ class ExplosionSpawner : public engine::Behaviour {
   engine::Vector3 m_Center{0, 0, 0};
   engine::Vector4 m_Size{0, 0, 0, 0};
   bool m_start = false;
-  float m_interval = 0;
+  float m_interval = 0;  // game time at which the next explosion is due
 
   // Called by the level root when the level is completed.
   void StartExplosion() { m_start = true; }
+
+  void Start() override;
+  void Update() override;
+
+  static constexpr float kMinGap = 0.05f;
+  static constexpr float kMaxGap = 0.5f;
+
+ private:
+  void SpawnOne();
 };

@@ -1,7 +1,5 @@
 #include "engine/audio/AudioClip.h"
 
-#include <fstream>
-#include <iterator>
 
 #include "engine/audio/WavReader.h"
 #include "engine/data/AssetDatabase.h"
@@ -22,20 +20,18 @@ std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string name, int channels
 
 std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::filesystem::path& file, const std::string& displayPath,
                                               DataErrors& errors) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    errors.push_back({displayPath, "", "file not found"});
-    return nullptr;
-  }
-  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const auto bytes = ReadAssetBytes(file, displayPath, errors);
+  if (!bytes) return nullptr;
   std::string error;
-  auto clip = ReadWav(bytes, file.stem().string(), error);
+  auto clip = ReadWav(*bytes, file.stem().string(), error);
   if (!clip) errors.push_back({displayPath, "", error});
   return clip;
 }
 
 namespace {
 const bool g_clipLoader = [] {
+  // A sound that cannot be loaded stays silent.
+  AssetDatabase::MarkOptional(typeid(AudioClip));
   AssetDatabase::RegisterLoader(typeid(AudioClip), [](const AssetLoadRequest& request) -> std::shared_ptr<void> {
     return AudioClip::LoadWav(request.fullPath, request.path, request.errors);
   });

@@ -30,7 +30,13 @@ class GameObject : public Object {
   void SetTag(const std::string& t) { tag_ = t; }
   bool CompareTag(const std::string& t) const { return tag_ == t; }
   int layer() const { return layer_; }
-  void SetLayer(int layer) { layer_ = layer; }
+  void SetLayer(int layer) {
+    if (layer == layer_) return;
+    layer_ = layer;
+    ++layerChanges_;
+  }
+  // Grows with every layer change anywhere: caches of layers check it instead of every object.
+  static uint64_t LayerChangeCount() { return layerChanges_; }
 
   Transform* transform() const { return transform_; }
   GameObject* parentObject() const { return parent_; }
@@ -123,6 +129,7 @@ class GameObject : public Object {
   std::string name_;
   std::string tag_ = "Untagged";
   int layer_ = 0;
+  static inline uint64_t layerChanges_ = 0;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;
   bool dontDestroyOnLoad_ = false;

@@ -1,5 +1,6 @@
 #include "engine/core/Transform.h"
 
+#include <cmath>
 #include <sstream>
 
 #include "engine/core/GameObject.h"
@@ -154,8 +155,13 @@ Vector3 Transform::lossyScale() const {
 }
 
 void Transform::SetPosition(const Vector3& p) {
-  if (const Transform* par = parent()) SetLocalPosition(Vector3(glm::inverse(par->localToWorldMatrix()) * Vector4(p, 1)));
-  else SetLocalPosition(p);
+  if (const Transform* par = parent()) {
+    const Vector3 local(glm::inverse(par->localToWorldMatrix()) * Vector4(p, 1));
+    // Under a parent scaled to nothing no local place reaches p: stay put rather than turn NaN.
+    if (std::isfinite(local.x) && std::isfinite(local.y) && std::isfinite(local.z)) SetLocalPosition(local);
+  } else {
+    SetLocalPosition(p);
+  }
 }
 
 void Transform::SetRotation(const Quaternion& q) {

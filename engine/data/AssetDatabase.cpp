@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
+#include <iterator>
 
 #include "engine/core/Log.h"
 
@@ -16,6 +16,10 @@ std::unordered_map<std::type_index, AssetLoader>& Loaders() {
 std::filesystem::path DefaultRoot() {
   if (const char* env = std::getenv("TIPTOE_ASSETS"); env && *env) return env;
   return std::filesystem::path(TIPTOE_SOURCE_DIR) / "assets";
+}
+std::vector<std::type_index>& OptionalTypes() {
+  static std::vector<std::type_index> types;
+  return types;
 }
 std::unique_ptr<AssetDatabase>& DefaultDatabase() {
   static std::unique_ptr<AssetDatabase> db;
@@ -33,6 +37,24 @@ AssetDatabase& AssetDatabase::Default() {
 
 void AssetDatabase::SetDefaultRoot(const std::filesystem::path& root) {
   DefaultDatabase() = std::make_unique<AssetDatabase>(root);
+}
+
+void AssetDatabase::MarkOptional(std::type_index type) {
+  if (!IsOptional(type)) OptionalTypes().push_back(type);
+}
+
+bool AssetDatabase::IsOptional(std::type_index type) {
+  for (const std::type_index& t : OptionalTypes())
+    if (t == type) return true;
+  return false;
+}
+
+void AssetDatabase::NoteFallback(const std::string& path, const DataErrors& problems) {
+  for (const std::string& p : fellBack_)
+    if (p == path) return;
+  fellBack_.push_back(path);
+  LogErrors(problems);
+  fallbacks_.insert(fallbacks_.end(), problems.begin(), problems.end());
 }
 
 void AssetDatabase::RegisterLoader(std::type_index type, AssetLoader loader) { Loaders()[type] = std::move(loader); }
@@ -61,11 +83,17 @@ void* AssetDatabase::Load(std::type_index type, const std::string& path, DataErr
     errors.push_back({path, "", "asset paths are relative to the assets folder and may not leave it"});
     return nullptr;
   }
-  for (const Key& k : loading_)
-    if (k == key) {
-      errors.push_back({path, "", "the asset includes itself"});
+  for (size_t i = 0; i < loading_.size(); ++i)
+    if (loading_[i] == key) {
+      std::string loop;
+      for (size_t k = i; k < loading_.size(); ++k) loop += loading_[k].path + " -> ";
+      errors.push_back({path, "", "the asset refers back to itself: " + loop + path});
       return nullptr;
     }
+  if (loading_.size() >= kMaxLoadDepth) {
+    errors.push_back({path, "", "assets refer to one another more than " + std::to_string(kMaxLoadDepth) + " deep"});
+    return nullptr;
+  }
   auto loader = Loaders().find(type);
   if (loader == Loaders().end()) {
     errors.push_back({path, "", std::string("no loader for assets of type ") + type.name()});
@@ -84,27 +112,89 @@ void* AssetDatabase::Load(std::type_index type, const std::string& path, DataErr
   return raw;
 }
 
-void AssetDatabase::Clear() { cache_.clear(); }
+void AssetDatabase::Clear() {
+  cache_.clear();
+  fellBack_.clear();
+  fallbacks_.clear();
+}
 
 void AssetDatabase::LogErrors(const DataErrors& errors) {
   for (const DataError& e : errors) Log::Error("{}", e.ToString());
 }
 
-std::optional<nlohmann::json> ReadJsonFile(const std::filesystem::path& fullPath, const std::string& displayPath,
-                                           DataErrors& errors) {
-  std::ifstream in(fullPath, std::ios::binary);
-  if (!in) {
+std::optional<std::vector<uint8_t>> ReadAssetBytes(const std::filesystem::path& fullPath, const std::string& displayPath,
+                                                   DataErrors& errors) {
+  std::error_code ec;
+  const auto status = std::filesystem::status(fullPath, ec);
+  if (status.type() == std::filesystem::file_type::not_found) {
     errors.push_back({displayPath, "", "file not found"});
     return std::nullopt;
   }
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  try {
-    return nlohmann::json::parse(buffer.str());
-  } catch (const nlohmann::json::parse_error& e) {
-    errors.push_back({displayPath, "", std::string("not valid JSON: ") + e.what()});
+  if (status.type() == std::filesystem::file_type::directory) {
+    errors.push_back({displayPath, "", "is a folder, not a file"});
     return std::nullopt;
   }
+  if (ec || status.type() != std::filesystem::file_type::regular) {
+    errors.push_back({displayPath, "", ec ? "cannot be read: " + ec.message() : std::string("is not a regular file")});
+    return std::nullopt;
+  }
+  std::ifstream in(fullPath, std::ios::binary);
+  if (!in) {
+    errors.push_back({displayPath, "", "cannot be opened for reading"});
+    return std::nullopt;
+  }
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) {
+    errors.push_back({displayPath, "", "a read error stopped the file half way"});
+    return std::nullopt;
+  }
+  return bytes;
 }
 
+namespace {
+// The byte offset where arrays and objects first nest deeper than `limit`, or npos. Brackets
+// inside strings do not count; the text need not be valid JSON (the parser judges that).
+size_t FirstTooDeep(std::string_view text, int limit) {
+  int depth = 0;
+  bool inString = false, escaped = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (escaped) escaped = false;
+      else if (c == '\\') escaped = true;
+      else if (c == '"') inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > limit) return i;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return std::string_view::npos;
+}
+}  // namespace
+
+std::optional<nlohmann::json> ParseJsonText(std::string_view text, const std::string& displayPath, DataErrors& errors) {
+  // Checked before parsing, so nothing deep is ever built.
+  if (const size_t at = FirstTooDeep(text, kMaxJsonDepth); at != std::string_view::npos) {
+    errors.push_back({displayPath, "", "arrays and objects nest more than " + std::to_string(kMaxJsonDepth) +
+                                           " deep (at byte " + std::to_string(at) + ")"});
+    return std::nullopt;
+  }
+  try {
+    return nlohmann::json::parse(text);
+  } catch (const nlohmann::json::exception& e) {
+    // parse_error carries the byte offset; out_of_range (a number beyond double) its own text.
+    errors.push_back({displayPath, "", std::string("not valid JSON: ") + e.what()});
+  }
+  return std::nullopt;
+}
+
+std::optional<nlohmann::json> ReadJsonFile(const std::filesystem::path& fullPath, const std::string& displayPath,
+                                           DataErrors& errors) {
+  auto bytes = ReadAssetBytes(fullPath, displayPath, errors);
+  if (!bytes) return std::nullopt;
+  return ParseJsonText(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), displayPath, errors);
+}
 }  // namespace engine

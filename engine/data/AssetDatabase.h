@@ -7,7 +7,9 @@
 #include <optional>
 #include <string>
 #include <typeindex>
+#include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -35,6 +37,14 @@ class AssetDatabase {
   static void SetDefaultRoot(const std::filesystem::path& root);
   // Registers how assets of a type are loaded (from static initialisers).
   static void RegisterLoader(std::type_index type, AssetLoader loader);
+
+  // Assets of an optional type (sprites, sounds) are not needed for the game to run: a field whose
+  // asset fails to load is left empty (drawn blank, played silent) and the problem is logged once
+  // and kept in fallbacks() for the validator, instead of failing the whole template.
+  static void MarkOptional(std::type_index type);
+  static bool IsOptional(std::type_index type);
+  void NoteFallback(const std::string& path, const DataErrors& problems);
+  const DataErrors& fallbacks() const { return fallbacks_; }
 
   const std::filesystem::path& root() const { return root_; }
 
@@ -73,10 +83,23 @@ class AssetDatabase {
   };
   std::filesystem::path root_;
   std::unordered_map<Key, Entry, KeyHash> cache_;
+  static constexpr size_t kMaxLoadDepth = 64;  // assets loading assets (templates naming templates)
   std::vector<Key> loading_;  // asset paths being loaded, to report cycles
+  std::vector<std::string> fellBack_;  // paths of optional assets already reported
+  DataErrors fallbacks_;
 };
 
-// Reads and parses a JSON file; a missing file or a syntax error becomes an error of `displayPath`.
+// How deep arrays and objects may nest in a data file. Deeper documents are refused at parse
+// time, so nothing that walks a document (copies, comparisons, printing) can run out of stack.
+constexpr int kMaxJsonDepth = 128;
+
+// Reads a whole file; a missing file, a folder or a read error becomes an error of `displayPath`.
+std::optional<std::vector<uint8_t>> ReadAssetBytes(const std::filesystem::path& fullPath, const std::string& displayPath,
+                                                   DataErrors& errors);
+// Parses JSON text; a syntax error, a number out of range or nesting deeper than kMaxJsonDepth
+// becomes an error of `displayPath` (with the byte offset where the parser stopped).
+std::optional<nlohmann::json> ParseJsonText(std::string_view text, const std::string& displayPath, DataErrors& errors);
+// Reads and parses a JSON file: ReadAssetBytes, then ParseJsonText.
 std::optional<nlohmann::json> ReadJsonFile(const std::filesystem::path& fullPath, const std::string& displayPath,
                                            DataErrors& errors);
 

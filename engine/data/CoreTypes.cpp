@@ -17,6 +17,30 @@ const bool g_componentRegistered = [] {
 }();
 
 
+bool IsTemplatePath(const std::string& path) { return path.starts_with("templates/") && path.ends_with(".json"); }
+
+// Loads every template a template names, nested ({"template": path}) or as an asset field
+// ({"asset": "templates/..."}), so that a loop of templates naming one another is refused when
+// the first of them loads, not found at run time by instantiating forever.
+void LoadNamedTemplates(const json& value, const std::string& pointer, const AssetLoadRequest& request) {
+  auto load = [&](const std::string& path, const std::string& at) {
+    DataErrors problems;
+    if (request.database.Load<Template>(path, problems)) return;
+    request.errors.push_back({request.path, at, "template \"" + detail::TextExcerpt(path) + "\" could not be loaded"});
+    request.errors.insert(request.errors.end(), problems.begin(), problems.end());
+  };
+  if (value.is_object()) {
+    for (auto it = value.begin(); it != value.end(); ++it) {
+      const std::string at = pointer + "/" + DecodeContext::Escape(it.key());
+      if (it.key() == "template" && it->is_string()) load(it->get<std::string>(), at);
+      else if (it.key() == "asset" && it->is_string() && IsTemplatePath(it->get<std::string>())) load(it->get<std::string>(), at);
+      else LoadNamedTemplates(*it, at, request);
+    }
+  } else if (value.is_array()) {
+    for (size_t i = 0; i < value.size(); ++i) LoadNamedTemplates(value[i], pointer + "/" + std::to_string(i), request);
+  }
+}
+
 const bool g_templateLoader = [] {
   AssetDatabase::RegisterLoader(typeid(Template), [](const AssetLoadRequest& request) -> std::shared_ptr<void> {
     auto document = ReadJsonFile(request.fullPath, request.path, request.errors);
@@ -25,6 +49,8 @@ const bool g_templateLoader = [] {
       request.errors.push_back({request.path, "", "a template is a JSON object"});
       return nullptr;
     }
+    LoadNamedTemplates(*document, "", request);
+    if (!request.errors.empty()) return nullptr;
     return std::make_shared<Template>(Template{request.path, std::move(*document)});
   });
   return true;

@@ -6,6 +6,8 @@
 
 namespace engine {
 
+using detail::TextExcerpt;
+
 std::string DecodeContext::Escape(const std::string& key) {
   std::string out;
   out.reserve(key.size());
@@ -45,7 +47,7 @@ void TypeInfo::DecodeObject(void* object, const json& value, DecodeContext& ctx)
     if (!field) {
       if (it.key() == "type") continue;  // names the type of components and data assets
       DecodeContext::Scope scope(ctx, it.key());
-      ctx.Fail("unknown field \"" + it.key() + "\" of " + name);
+      ctx.Fail("unknown field \"" + TextExcerpt(it.key()) + "\" of " + name);
       continue;
     }
     DecodeContext::Scope scope(ctx, it.key());
@@ -100,9 +102,13 @@ void* LoadAssetForField(AssetDatabase* db, std::type_index type, const std::stri
   AssetDatabase& database = db ? *db : AssetDatabase::Default();
   DataErrors problems;
   void* asset = database.Load(type, path, problems);
-  if (!asset) {
+  if (!asset && AssetDatabase::IsOptional(type)) {
+    DataErrors report{{ctx.file, ctx.pointer, "asset \"" + TextExcerpt(path) + "\" could not be loaded; it is left empty"}};
+    report.insert(report.end(), problems.begin(), problems.end());
+    database.NoteFallback(path, report);
+  } else if (!asset) {
     // The field's own location says where the broken asset is used; the asset's problems follow.
-    ctx.Fail("asset \"" + path + "\" could not be loaded");
+    ctx.Fail("asset \"" + TextExcerpt(path) + "\" could not be loaded");
     if (ctx.errors) ctx.errors->insert(ctx.errors->end(), problems.begin(), problems.end());
   }
   return asset;
@@ -124,15 +130,30 @@ const char* JsonTypeName(const json& v) {
   }
 }
 
+std::string JsonExcerpt(const json& value) {
+  constexpr size_t kLongest = 60;
+  std::string text;
+  if (value.is_structured() && value.size() > 8) text = value.is_array() ? "[...]" : "{...}";
+  else text = value.dump(-1, ' ', false, json::error_handler_t::replace);
+  if (text.size() > kLongest) text = text.substr(0, kLongest) + "...";
+  return text;
+}
+
+std::string TextExcerpt(const std::string& text) {
+  constexpr size_t kLongest = 60;
+  return text.size() <= kLongest ? text : text.substr(0, kLongest) + "...";
+}
+
 void DecodeVec(const json& v, float* out, int n, DecodeContext& ctx) {
   if (!v.is_array() || v.size() != size_t(n)) {
     ctx.Fail("expected an array of " + std::to_string(n) + " numbers, found " + JsonTypeName(v));
     return;
   }
   for (int i = 0; i < n; ++i) {
-    if (!v[i].is_number()) {
+    if (!v[i].is_number() || std::abs(v[i].get<double>()) > double(std::numeric_limits<float>::max())) {
       DecodeContext::Scope s(ctx, std::to_string(i));
-      ctx.Fail(std::string("expected a number, found ") + JsonTypeName(v[i]));
+      ctx.Fail(v[i].is_number() ? "the number " + JsonExcerpt(v[i]) + " is out of range"
+                                : std::string("expected a number, found ") + JsonTypeName(v[i]));
       return;
     }
   }

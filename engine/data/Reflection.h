@@ -13,7 +13,11 @@
 // Supported field types: bool, integers, float, double, std::string, enums, Vector2/3/4 (Color),
 // Quaternion (Euler degrees), std::vector of any supported type, registered structs,
 // Ref<T> ({"ref": "Path/In/Template"}) and asset pointers T* ({"asset": "path/under/assets"}).
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -124,6 +128,10 @@ struct Codec;
 
 namespace detail {
 const char* JsonTypeName(const json& v);
+// A short printable form of a value for messages: long values are cut with "...".
+std::string JsonExcerpt(const json& v);
+// The same for a text taken from data (a key, a name, a path).
+std::string TextExcerpt(const std::string& text);
 void DecodeVec(const json& v, float* out, int n, DecodeContext& ctx);
 bool DecodeColorString(const std::string& s, Vector4& out);
 }  // namespace detail
@@ -140,17 +148,34 @@ struct Codec<bool> {
 template <class T>
 struct Codec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
   static void Decode(const json& v, T& out, DecodeContext& ctx) {
-    if (v.is_number_integer()) out = static_cast<T>(v.get<int64_t>());
-    else if (v.is_number_float() && v.get<double>() == double(int64_t(v.get<double>()))) out = T(v.get<double>());
-    else ctx.Fail(std::string("expected an integer, found ") + detail::JsonTypeName(v));
+    // A value outside T's range is an error, never a wrapped number.
+    bool inRange = false;
+    if (v.is_number_unsigned()) inRange = std::in_range<T>(v.get<uint64_t>());
+    else if (v.is_number_integer()) inRange = std::in_range<T>(v.get<int64_t>());
+    else if (v.is_number_float()) {
+      const double d = v.get<double>();
+      if (d != std::floor(d)) {
+        ctx.Fail(std::string("expected an integer, found ") + detail::JsonTypeName(v));
+        return;
+      }
+      inRange = std::abs(d) <= 9007199254740992.0 && std::in_range<T>(int64_t(d));  // 2^53: whole doubles stay exact
+    } else {
+      ctx.Fail(std::string("expected an integer, found ") + detail::JsonTypeName(v));
+      return;
+    }
+    if (!inRange) ctx.Fail("the integer " + detail::JsonExcerpt(v) + " is out of range");
+    else if (v.is_number_unsigned()) out = static_cast<T>(v.get<uint64_t>());
+    else if (v.is_number_integer()) out = static_cast<T>(v.get<int64_t>());
+    else out = static_cast<T>(int64_t(v.get<double>()));
   }
 };
 
 template <class T>
 struct Codec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
   static void Decode(const json& v, T& out, DecodeContext& ctx) {
-    if (v.is_number()) out = v.get<T>();
-    else ctx.Fail(std::string("expected a number, found ") + detail::JsonTypeName(v));
+    if (!v.is_number()) ctx.Fail(std::string("expected a number, found ") + detail::JsonTypeName(v));
+    else if (std::abs(v.get<double>()) > double(std::numeric_limits<T>::max())) ctx.Fail("the number " + detail::JsonExcerpt(v) + " is out of range");
+    else out = v.get<T>();
   }
 };
 
@@ -167,6 +192,10 @@ struct Codec<T, std::enable_if_t<std::is_enum_v<T>>> {
   static void Decode(const json& v, T& out, DecodeContext& ctx) {
     const auto* names = EnumRegistry::Instance().Find(typeid(T));
     if (v.is_number_integer()) {
+      if (!std::in_range<int>(v.is_number_unsigned() ? int64_t(std::min<uint64_t>(v.get<uint64_t>(), INT64_MAX)) : v.get<int64_t>())) {
+        ctx.Fail("no enumeration value " + detail::JsonExcerpt(v));
+        return;
+      }
       const int i = v.get<int>();
       if (names) {
         for (auto& [n, value] : *names)
@@ -184,7 +213,7 @@ struct Codec<T, std::enable_if_t<std::is_enum_v<T>>> {
           out = static_cast<T>(value);
           return;
         }
-      ctx.Fail("unknown enumeration value \"" + v.get<std::string>() + "\"");
+      ctx.Fail("unknown enumeration value \"" + detail::TextExcerpt(v.get<std::string>()) + "\"");
     } else {
       ctx.Fail(std::string("expected an enumeration value, found ") + detail::JsonTypeName(v));
     }

@@ -9,8 +9,11 @@ namespace engine {
 
 namespace {
 using json = nlohmann::json;
+using detail::TextExcerpt;
 
 constexpr int kMaxNesting = 32;
+// Nested templates multiply: a few levels that each include the next twice build millions.
+constexpr size_t kMaxObjects = 100000;
 
 std::string Member(const std::string& pointer, const std::string& key) { return pointer + "/" + DecodeContext::Escape(key); }
 
@@ -26,10 +29,12 @@ std::unique_ptr<GameObject> TemplateBuilder::Build(const Template& t) {
   const size_t before = errors_.size();
   scopes_.clear();
   pending_.clear();
+  objectsBuilt_ = 0;
   templateStack_ = {t.path};
   scopes_.emplace_back();
   auto root = BuildNode(t.root, t.path, "", 0, 0);
   if (root) scopes_[0].root = root.get();
+  FailWhenOverBudget(t.path);
   if (errors_.size() == before) ResolveReferences();
   if (errors_.size() != before) return nullptr;
   return root;
@@ -40,13 +45,14 @@ std::vector<std::unique_ptr<GameObject>> TemplateBuilder::BuildScene(const json&
   std::vector<std::unique_ptr<GameObject>> roots;
   scopes_.clear();
   pending_.clear();
+  objectsBuilt_ = 0;
   templateStack_ = {file};
   if (!document.is_object() || !document.contains("roots") || !document["roots"].is_array()) {
     Fail(file, "", "expected a scene {\"roots\": [objects]}");
     return roots;
   }
   for (auto it = document.begin(); it != document.end(); ++it)
-    if (it.key() != "roots") Fail(file, Member("", it.key()), "unknown member \"" + it.key() + "\" of a scene");
+    if (it.key() != "roots") Fail(file, Member("", it.key()), "unknown member \"" + TextExcerpt(it.key()) + "\" of a scene");
   scopes_.emplace_back();
   const json& list = document["roots"];
   for (size_t i = 0; i < list.size(); ++i) {
@@ -56,9 +62,15 @@ std::vector<std::unique_ptr<GameObject>> TemplateBuilder::BuildScene(const json&
       roots.push_back(std::move(root));
     }
   }
+  FailWhenOverBudget(file);
   if (errors_.size() == before) ResolveReferences();
   if (errors_.size() != before) roots.clear();
   return roots;
+}
+
+void TemplateBuilder::FailWhenOverBudget(const std::string& file) {
+  if (objectsBuilt_ > kMaxObjects)
+    Fail(file, "", "builds more than " + std::to_string(kMaxObjects) + " objects (templates that include one another many times?)");
 }
 
 std::unique_ptr<Transform> TemplateBuilder::MakeTransform(const json& node, const std::string& file, const std::string& pointer) {
@@ -75,7 +87,7 @@ std::unique_ptr<Transform> TemplateBuilder::MakeTransform(const json& node, cons
   if (typeName == "Transform") return std::make_unique<Transform>();
   const TypeInfo* info = TypeRegistry::Instance().Find(typeName);
   if (!info || !info->makeComponent) {
-    Fail(file, where, "unknown transform type \"" + typeName + "\"");
+    Fail(file, where, "unknown transform type \"" + TextExcerpt(typeName) + "\"");
     return std::make_unique<Transform>();
   }
   std::unique_ptr<Component> made = info->makeComponent();
@@ -96,6 +108,7 @@ std::unique_ptr<GameObject> TemplateBuilder::BuildNode(const json& node, const s
     Fail(file, pointer, "templates nested too deeply");
     return nullptr;
   }
+  if (++objectsBuilt_ > kMaxObjects) return nullptr;  // reported once, by Build or BuildScene
   if (!node.contains("template")) {
     auto object = GameObject::NewDetached(MakeTransform(node, file, pointer), "GameObject");
     ApplyMembers(*object, node, file, pointer, scope, false, depth);
@@ -110,13 +123,13 @@ std::unique_ptr<GameObject> TemplateBuilder::BuildNode(const json& node, const s
   const std::string path = pathValue.get<std::string>();
   for (const std::string& open : templateStack_)
     if (open == path) {
-      Fail(file, Member(pointer, "template"), "template \"" + path + "\" includes itself");
+      Fail(file, Member(pointer, "template"), "template \"" + TextExcerpt(path) + "\" includes itself");
       return nullptr;
     }
   DataErrors problems;
   const Template* nested = assets_.Load<Template>(path, problems);
   if (!nested) {
-    Fail(file, Member(pointer, "template"), "template \"" + path + "\" could not be loaded");
+    Fail(file, Member(pointer, "template"), "template \"" + TextExcerpt(path) + "\" could not be loaded");
     errors_.insert(errors_.end(), problems.begin(), problems.end());
     return nullptr;
   }
@@ -137,7 +150,7 @@ std::unique_ptr<GameObject> TemplateBuilder::BuildNode(const json& node, const s
 void TemplateBuilder::ApplyMembers(GameObject& object, const json& node, const std::string& file,
                                    const std::string& pointer, size_t scope, bool isOverride, int depth) {
   for (auto it = node.begin(); it != node.end(); ++it)
-    if (!IsStructuralKey(it.key())) Fail(file, Member(pointer, it.key()), "unknown member \"" + it.key() + "\" of an object");
+    if (!IsStructuralKey(it.key())) Fail(file, Member(pointer, it.key()), "unknown member \"" + TextExcerpt(it.key()) + "\" of an object");
 
   if (auto it = node.find("name"); it != node.end()) {
     if (it->is_string()) object.SetName(it->get<std::string>());
@@ -150,8 +163,9 @@ void TemplateBuilder::ApplyMembers(GameObject& object, const json& node, const s
   if (auto it = node.find("layer"); it != node.end()) {
     int layer = -1;
     if (it->is_string()) layer = Layers::NameToLayer(it->get<std::string>());
-    else if (it->is_number_integer()) layer = it->get<int>();
-    if (layer < 0 || layer > 31) Fail(file, Member(pointer, "layer"), "unknown layer " + it->dump());
+    else if (it->is_number_integer() && !it->is_number_unsigned() && std::in_range<int>(it->get<int64_t>())) layer = it->get<int>();
+    else if (it->is_number_unsigned() && it->get<uint64_t>() <= 31) layer = it->get<int>();
+    if (layer < 0 || layer > 31) Fail(file, Member(pointer, "layer"), "unknown layer " + detail::JsonExcerpt(*it));
     else object.SetLayer(layer);
   }
   if (auto it = node.find("active"); it != node.end()) {
@@ -201,7 +215,7 @@ void TemplateBuilder::ApplyComponents(GameObject& object, const json& list, cons
     const std::string typeName = entry["type"].get<std::string>();
     const TypeInfo* info = TypeRegistry::Instance().Find(typeName);
     if (!info) {
-      Fail(file, at + "/type", "unknown component type \"" + typeName + "\"");
+      Fail(file, at + "/type", "unknown component type \"" + TextExcerpt(typeName) + "\"");
       continue;
     }
     int ordinal = 0;
@@ -257,8 +271,8 @@ GameObject* TemplateBuilder::Resolve(const RefScope& scope, const std::string& p
 void TemplateBuilder::ResolveReferences() {
   for (PendingRef& ref : pending_) {
     GameObject* object = Resolve(scopes_[ref.scope], ref.path);
-    if (!object) Fail(ref.file, ref.pointer, "dangling reference: no object \"" + ref.path + "\"");
-    else if (!ref.take(object)) Fail(ref.file, ref.pointer, "object \"" + ref.path + "\" has no component of the referenced type");
+    if (!object) Fail(ref.file, ref.pointer, "dangling reference: no object \"" + TextExcerpt(ref.path) + "\"");
+    else if (!ref.take(object)) Fail(ref.file, ref.pointer, "object \"" + TextExcerpt(ref.path) + "\" has no component of the referenced type");
   }
   pending_.clear();
 }

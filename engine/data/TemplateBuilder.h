@@ -46,6 +46,7 @@ class TemplateBuilder {
                        const std::string& pointer, size_t scope, bool isOverride);
   std::unique_ptr<Transform> MakeTransform(const nlohmann::json& node, const std::string& file, const std::string& pointer);
   void ResolveReferences();
+  void FailWhenOverBudget(const std::string& file);
   GameObject* Resolve(const RefScope& scope, const std::string& path) const;
   void Fail(const std::string& file, const std::string& pointer, const std::string& message) {
     errors_.push_back({file, pointer, message});
@@ -56,6 +57,7 @@ class TemplateBuilder {
   std::deque<RefScope> scopes_;
   std::vector<PendingRef> pending_;
   std::vector<std::string> templateStack_;  // nested template paths, to report cycles
+  size_t objectsBuilt_ = 0;
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/nav/NavMeshBuilder.h"
 
+#include <DetourAlloc.h>
 #include <DetourNavMeshBuilder.h>
 #include <Recast.h>
 
@@ -105,17 +106,34 @@ void Grow(float* bmin, float* bmax, const NavMeshBuildInput::Box& box) {
 
 }  // namespace
 
-std::unique_ptr<NavMeshData> NavMeshBuilder::Build(const NavMeshBuildInput& input, const NavMeshBuildSettings& s,
+std::unique_ptr<NavMeshData> NavMeshBuilder::Build(const NavMeshBuildInput& input, const NavMeshBuildSettings& settings,
                                                    std::string& error) {
+  std::vector<unsigned char> tile;
+  if (!BuildTile(input, settings, tile, error)) return nullptr;
+  return FromTile(tile, error);
+}
+
+std::unique_ptr<NavMeshData> NavMeshBuilder::FromTile(const std::vector<unsigned char>& tile, std::string& error) {
+  auto* copy = static_cast<unsigned char*>(dtAlloc(tile.size(), DT_ALLOC_PERM));
+  if (!copy) {
+    error = "out of memory for the navigation mesh";
+    return nullptr;
+  }
+  std::copy(tile.begin(), tile.end(), copy);
+  return NavMeshData::Create(copy, int(tile.size()), error);
+}
+
+bool NavMeshBuilder::BuildTile(const NavMeshBuildInput& input, const NavMeshBuildSettings& s,
+                               std::vector<unsigned char>& out, std::string& error) {
   const int vertexCount = int(input.vertices.size());
   const int triangleCount = int(input.triangles.size() / 3);
   if (input.floors.empty() && triangleCount == 0) {
     error = "no walkable geometry";
-    return nullptr;
+    return false;
   }
   if (!(s.cellSize > 0) || !(s.cellHeight > 0) || !(s.agentHeight > 0) || s.agentRadius < 0 || s.agentMaxClimb < 0) {
     error = "cell size, cell height and agent height must be above 0, radius and climb not below 0";
-    return nullptr;
+    return false;
   }
   BuildContext ctx;
   const float* verts = vertexCount > 0 ? &input.vertices[0].x : nullptr;
@@ -147,13 +165,13 @@ std::unique_ptr<NavMeshData> NavMeshBuilder::Build(const NavMeshBuildInput& inpu
   rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
   if (int64_t(cfg.width) * cfg.height > 64'000'000) {
     error = "the level is too large for this cell size";
-    return nullptr;
+    return false;
   }
 
   std::unique_ptr<rcHeightfield, HeightfieldDeleter> solid(rcAllocHeightfield());
   if (!solid || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) {
     error = Fail(ctx, "heightfield");
-    return nullptr;
+    return false;
   }
   if (triangleCount > 0) {
     std::vector<unsigned char> areas(size_t(triangleCount), RC_NULL_AREA);
@@ -162,7 +180,7 @@ std::unique_ptr<NavMeshData> NavMeshBuilder::Build(const NavMeshBuildInput& inpu
     if (!rcRasterizeTriangles(&ctx, verts, vertexCount, input.triangles.data(), areas.data(), triangleCount, *solid,
                               cfg.walkableClimb)) {
       error = Fail(ctx, "rasterising");
-      return nullptr;
+      return false;
     }
   }
   for (const auto& box : input.floors)
@@ -175,46 +193,46 @@ std::unique_ptr<NavMeshData> NavMeshBuilder::Build(const NavMeshBuildInput& inpu
   std::unique_ptr<rcCompactHeightfield, CompactDeleter> compact(rcAllocCompactHeightfield());
   if (!compact || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *compact)) {
     error = Fail(ctx, "compact heightfield");
-    return nullptr;
+    return false;
   }
   solid.reset();
   if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *compact)) {
     error = Fail(ctx, "erosion");
-    return nullptr;
+    return false;
   }
   if (s.monotonePartitioning) {
     if (!rcBuildRegionsMonotone(&ctx, *compact, 0, cfg.minRegionArea, cfg.mergeRegionArea)) {
       error = Fail(ctx, "regions");
-      return nullptr;
+      return false;
     }
   } else if (!rcBuildDistanceField(&ctx, *compact) ||
              !rcBuildRegions(&ctx, *compact, 0, cfg.minRegionArea, cfg.mergeRegionArea)) {
     error = Fail(ctx, "regions");
-    return nullptr;
+    return false;
   }
   std::unique_ptr<rcContourSet, ContourDeleter> contours(rcAllocContourSet());
   if (!contours || !rcBuildContours(&ctx, *compact, cfg.maxSimplificationError, cfg.maxEdgeLen, *contours)) {
     error = Fail(ctx, "contours");
-    return nullptr;
+    return false;
   }
   std::unique_ptr<rcPolyMesh, PolyMeshDeleter> polys(rcAllocPolyMesh());
   if (!polys || !rcBuildPolyMesh(&ctx, *contours, cfg.maxVertsPerPoly, *polys)) {
     error = Fail(ctx, "polygons");
-    return nullptr;
+    return false;
   }
   if (polys->npolys == 0) {
     error = "nothing is walkable (the floor may be too narrow for the agent, or covered)";
-    return nullptr;
+    return false;
   }
   std::unique_ptr<rcPolyMeshDetail, DetailDeleter> detail(rcAllocPolyMeshDetail());
   if (!detail ||
       !rcBuildPolyMeshDetail(&ctx, *polys, *compact, cfg.detailSampleDist, cfg.detailSampleMaxError, *detail)) {
     error = Fail(ctx, "detail mesh");
-    return nullptr;
+    return false;
   }
   if (polys->nverts >= 0xffff) {
     error = "too many polygon vertices for one navigation tile";
-    return nullptr;
+    return false;
   }
   // Detour finds nothing on polygons without flags: every walkable polygon gets the walk flag.
   for (int i = 0; i < polys->npolys; ++i) {
@@ -247,9 +265,11 @@ std::unique_ptr<NavMeshData> NavMeshBuilder::Build(const NavMeshBuildInput& inpu
   int tileSize = 0;
   if (!dtCreateNavMeshData(&params, &tile, &tileSize)) {
     error = "Detour could not pack the navigation mesh";
-    return nullptr;
+    return false;
   }
-  return NavMeshData::Create(tile, tileSize, error);
+  out.assign(tile, tile + tileSize);
+  dtFree(tile);
+  return true;
 }
 
 }  // namespace engine

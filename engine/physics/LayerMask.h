@@ -41,7 +41,7 @@ struct Codec<LayerMask> {
     for (size_t i = 0; i < v.size(); ++i) {
       DecodeContext::Scope s(ctx, std::to_string(i));
       const int layer = v[i].is_string() ? Layers::NameToLayer(v[i].get<std::string>()) : -1;
-      if (layer < 0) ctx.Fail("unknown layer " + v[i].dump());
+      if (layer < 0) ctx.Fail("unknown layer " + detail::JsonExcerpt(v[i]));
       else bits |= 1u << layer;
     }
     out.value = bits;

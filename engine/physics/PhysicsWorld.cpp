@@ -85,6 +85,20 @@ float DragToDamping(float drag) { return std::clamp(1.0f - std::exp(-std::max(dr
 
 }  // namespace
 
+// Pairs the broadphase may form: the layer test, and at least one dynamic body. Nothing reads the
+// contacts of static or kinematic objects among themselves (triggers are found apart), so those
+// pairs never reach the narrow phase. A body changing between kinematic and dynamic leaves and
+// re-enters the world, so its pairs are judged again.
+struct PhysicsWorld::PairFilter final : btOverlapFilterCallback {
+  bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
+    if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) || !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
+      return false;
+    const auto* oa = static_cast<const btCollisionObject*>(a->m_clientObject);
+    const auto* ob = static_cast<const btCollisionObject*>(b->m_clientObject);
+    return !oa->isStaticOrKinematicObject() || !ob->isStaticOrKinematicObject();
+  }
+};
+
 struct PhysicsWorld::ColliderEntry {
   Ref<Collider> collider;
   uint64_t order = 0;  // registration sequence: the order of query results
@@ -99,7 +113,7 @@ struct PhysicsWorld::ColliderEntry {
   bool placeStatic = true;       // the static Bullet object must be (re)placed
   std::unique_ptr<btConvexShape> shape;
   std::unique_ptr<btCollisionObject> object;  // static solid colliders only
-  btDbvtNode* leaf = nullptr;
+  ColliderTree::Leaf leaf;
 };
 
 struct PhysicsWorld::BodyEntry {
@@ -125,6 +139,8 @@ PhysicsWorld::PhysicsWorld() {
   configuration_ = std::make_unique<btDefaultCollisionConfiguration>();
   dispatcher_ = std::make_unique<btCollisionDispatcher>(configuration_.get());
   broadphase_ = std::make_unique<btDbvtBroadphase>();
+  pairFilter_ = std::make_unique<PairFilter>();
+  broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(pairFilter_.get());
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
   dynamics_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                         configuration_.get());
@@ -157,6 +173,10 @@ PhysicsWorld& PhysicsWorld::Current() {
 
 void PhysicsWorld::Shutdown() { triggers_.Clear(); }
 
+size_t PhysicsWorld::ContactPairCount() const {
+  return size_t(broadphase_->getOverlappingPairCache()->getNumOverlappingPairs());
+}
+
 // ---- settings ----
 
 int PhysicsWorld::solverIterations() const { return dynamics_->getSolverInfo().m_numIterations; }
@@ -181,6 +201,7 @@ void PhysicsWorld::Register(Collider& collider) {
     index = int(colliders_.size());
     colliders_.emplace_back();
     shapes_.emplace_back();
+    rayFilters_.emplace_back();
   }
   ColliderEntry& e = colliders_[size_t(index)];
   e.collider = &collider;
@@ -215,7 +236,8 @@ void PhysicsWorld::Unregister(Collider& collider) {
     }
   }
   RemoveStaticObject(index);
-  if (e.leaf) tree_.Remove(e.leaf);
+  tree_.Remove(e.leaf);
+  rayFilters_[size_t(index)] = RayFilter{};
   e = ColliderEntry{};
   freeColliders_.push_back(index);
   collider.worldEntry_ = -1;
@@ -291,6 +313,12 @@ Rigidbody* PhysicsWorld::AttachedBody(const Collider& collider) const {
 
 btRigidBody* PhysicsWorld::BulletBody(const Rigidbody& body) const {
   return body.worldEntry_ >= 0 ? bodies_[size_t(body.worldEntry_)].rigid.get() : nullptr;
+}
+
+Vector3 PhysicsWorld::CenterOfMassAt(const Rigidbody& body) const {
+  const Transform* t = body.transform();
+  if (body.worldEntry_ < 0) return t->position();
+  return t->position() + t->rotation() * bodies_[size_t(body.worldEntry_)].centerOfMass;
 }
 
 void PhysicsWorld::ApplyVelocityChange(Rigidbody& body, const Vector3& linear, const Vector3& angular) {
@@ -389,8 +417,10 @@ bool PhysicsWorld::RefreshShape(int index) {
   e.shapeDirty = false;
   Vector3 min, max;
   w.Bounds(min, max);
-  if (!e.leaf) e.leaf = tree_.Insert(index, min, max);
-  else tree_.Update(e.leaf, min, max, e.body >= 0 ? kMovingMargin : 0.0f);
+  const bool moving = e.body >= 0;
+  if (!e.leaf) e.leaf = tree_.Insert(index, min, max, moving);
+  else tree_.Update(e.leaf, min, max, moving, moving ? kMovingMargin : 0.0f);
+  rayFilters_[size_t(index)] = {1u << (c->gameObject()->layer() & 31), trigger};
   return true;
 }
 
@@ -415,7 +445,15 @@ void PhysicsWorld::SyncQueries() {
   }
 }
 
+void PhysicsWorld::RefreshLayers() {
+  layerChangeCount_ = GameObject::LayerChangeCount();
+  for (size_t i = 0; i < colliders_.size(); ++i)
+    if (const Collider* c = colliders_[i].live ? colliders_[i].collider.Get() : nullptr)
+      rayFilters_[i].layerBit = 1u << (c->gameObject()->layer() & 31);
+}
+
 void PhysicsWorld::SyncQueriesIfNeeded() {
+  if (layerChangeCount_ != GameObject::LayerChangeCount()) RefreshLayers();
   if (!queriesDirty_ && GlobalTransformStamp() == syncedTransformStamp_) return;
   SyncQueries();
   syncedTransformStamp_ = GlobalTransformStamp();
@@ -765,14 +803,18 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, floa
   int bestIndex = -1;
   float bestDistance = maxDistance;
   Vector3 bestNormal(0);
-  tree_.QueryRay(origin, dir, maxDistance, [&](int id, float& limit) {
+  const RayFilter* filters = rayFilters_.data();
+  auto accept = [&](int id) {
+    const RayFilter f = filters[id];
+    return (f.layerBit & layerMask) && !(f.trigger && !hitTriggers);
+  };
+  tree_.QueryRay(origin, dir, maxDistance, accept, [&](int id, float& limit) {
+    // Layer and trigger first: most leaves a cone's ray meets are not on its mask.
+    if (!accept(id)) return;
     float t;
     Vector3 n;
     if (!RayHitsShape(shapes_[size_t(id)], origin, dir, limit, t, n)) return;
-    const ColliderEntry& e = colliders_[size_t(id)];
-    if (e.trigger && !hitTriggers) return;
-    const Collider* c = e.collider.Get();
-    if (!c || !((layerMask >> c->gameObject()->layer()) & 1u)) return;
+    if (!colliders_[size_t(id)].collider.Get()) return;
     bestIndex = id;
     bestDistance = limit = t;
     bestNormal = n;

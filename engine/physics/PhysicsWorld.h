@@ -71,6 +71,8 @@ class PhysicsWorld final : public EngineModule {
   // The Bullet world, for tools and benchmarks; call SyncTransforms first.
   btDiscreteDynamicsWorld& bullet() { return *dynamics_; }
   size_t TriggerPairCount() const { return triggers_.PairCount(); }
+  // Pairs of simulated objects whose boxes overlap (each with a dynamic body among them).
+  size_t ContactPairCount() const;
 
   // ---- component hooks ----
   void Register(Collider& collider);
@@ -81,12 +83,16 @@ class PhysicsWorld final : public EngineModule {
   void BodyChanged(Rigidbody& body);
   Rigidbody* AttachedBody(const Collider& collider) const;
   btRigidBody* BulletBody(const Rigidbody& body) const;
+  // The body's centre of mass where its transform stands now, also when the transform was moved
+  // since the last step (Bullet's pose catches up only then).
+  Vector3 CenterOfMassAt(const Rigidbody& body) const;
   // Velocity changes that act at once (impulses), with frozen axes respected.
   void ApplyVelocityChange(Rigidbody& body, const Vector3& linear, const Vector3& angular);
 
  private:
   struct ColliderEntry;
   struct BodyEntry;
+  struct PairFilter;
 
   // Transforms in: the query side (tree and shapes), then the Bullet side.
   void SyncQueries();
@@ -102,10 +108,12 @@ class PhysicsWorld final : public EngineModule {
   void TeleportBody(int bodyIndex, bool keepVelocity);
   void WriteBack(int bodyIndex);
   void FindTriggerPairs();
+  void RefreshLayers();
   bool IsLive(const Collider& collider, uint64_t registration) const;
 
   std::unique_ptr<btCollisionConfiguration> configuration_;
   std::unique_ptr<btCollisionDispatcher> dispatcher_;
+  std::unique_ptr<PairFilter> pairFilter_;  // declared before the broadphase, which uses it
   std::unique_ptr<btBroadphaseInterface> broadphase_;
   std::unique_ptr<btConstraintSolver> solver_;
   std::unique_ptr<btDiscreteDynamicsWorld> dynamics_;
@@ -113,6 +121,13 @@ class PhysicsWorld final : public EngineModule {
 
   std::vector<ColliderEntry> colliders_;
   std::vector<WorldShape> shapes_;  // the query shape of each collider entry, by the same index
+  // What ray casts test before shapes, by the same index: compact, so a walk stays in the cache.
+  struct RayFilter {
+    uint32_t layerBit = 0;  // 0 for a free entry
+    bool trigger = false;
+  };
+  std::vector<RayFilter> rayFilters_;
+  uint64_t layerChangeCount_ = 0;
   std::vector<int> freeColliders_;
   std::vector<BodyEntry> bodies_;
   std::vector<int> freeBodies_;

@@ -107,8 +107,7 @@ Quaternion Rigidbody::rotation() const { return transform()->rotation(); }
 void Rigidbody::SetRotation(const Quaternion& value) { transform()->SetRotation(value); }
 
 Vector3 Rigidbody::worldCenterOfMass() const {
-  if (btRigidBody* r = BulletOf(*this, worldEntry_)) return FromBullet(r->getCenterOfMassPosition());
-  return transform()->position();
+  return worldEntry_ >= 0 ? PhysicsWorld::Current().CenterOfMassAt(*this) : transform()->position();
 }
 
 void Rigidbody::MovePosition(const Vector3& target) {

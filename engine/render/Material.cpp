@@ -13,13 +13,15 @@ Material::Material(const Material& other)
       name_(other.name_ + " (Instance)"),
       color_(other.color_),
       mode_(other.mode_),
-      mainTexture_(other.mainTexture_) {}
+      mainTexture_(other.mainTexture_),
+      rim_(other.rim_) {}
 
 Material& Material::operator=(const Material& other) {
   if (this == &other) return *this;
   color_ = other.color_;
   mode_ = other.mode_;
   mainTexture_ = other.mainTexture_;
+  rim_ = other.rim_;
   ++version_;
   return *this;
 }
@@ -31,6 +33,11 @@ void Material::SetColor(const Color& color) {
 
 void Material::SetMode(MaterialMode mode) {
   mode_ = mode;
+  ++version_;
+}
+
+void Material::SetRim(float share) {
+  rim_ = share < 0.0f ? 0.0f : (share > 1.0f ? 1.0f : share);
   ++version_;
 }
 
@@ -46,6 +53,7 @@ TIPTOE_ASSET(Material) {
   type.Property("color", &Material::color, &Material::SetColor);
   type.Property("mode", &Material::mode, &Material::SetMode);
   type.Property("mainTexture", &Material::mainTexture, &Material::SetMainTexture);
+  type.Property("rim", &Material::rim, &Material::SetRim);
 }
 
 }  // namespace engine

@@ -46,6 +46,11 @@ class Material : public std::enable_shared_from_this<Material> {
   Sprite* mainTexture() const { return mainTexture_; }
   void SetMainTexture(Sprite* texture);
 
+  // For a fan drawn from the mesh's origin (a guard's view cone): the share of its reach at the far
+  // edge drawn as a solid rim, while the body fades from strong at the origin. 0: a plain surface.
+  float rim() const { return rim_; }
+  void SetRim(float share);
+
   // Grows with every change, so the app can tell when to refresh what it keeps on the GPU.
   uint64_t Version() const { return version_; }
 
@@ -54,6 +59,7 @@ class Material : public std::enable_shared_from_this<Material> {
   Color color_{1, 1, 1, 1};
   MaterialMode mode_ = MaterialMode::Lit;
   Sprite* mainTexture_ = nullptr;
+  float rim_ = 0.0f;
   uint64_t version_ = 1;
 };
 

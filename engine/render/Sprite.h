@@ -32,6 +32,12 @@ class Sprite : public std::enable_shared_from_this<Sprite> {
   const Vector2& pivot() const { return pivot_; }
   void SetPivot(const Vector2& pivot) { pivot_ = pivot; }
   Vector2 worldSize() const { return Vector2(float(width_), float(height_)) / pixelsPerUnit_; }
+  // Pixels kept unstretched at each edge when the sprite is drawn sliced: (left, bottom, right,
+  // top). Read from <name>.border.json beside the PNG, {"border": [l, b, r, t]}; zero without it.
+  const Vector4& border() const { return border_; }
+  // Refused (false) unless every edge is at least 0 and opposite edges fit in the sprite.
+  bool SetBorder(const Vector4& border);
+  bool HasBorder() const { return border_ != Vector4(0); }
 
  private:
   std::string name_;
@@ -40,6 +46,7 @@ class Sprite : public std::enable_shared_from_this<Sprite> {
   std::vector<uint8_t> pixels_;
   float pixelsPerUnit_ = 100.0f;
   Vector2 pivot_{0.5f, 0.5f};
+  Vector4 border_{0, 0, 0, 0};
 };
 
 }  // namespace engine

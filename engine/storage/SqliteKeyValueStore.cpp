@@ -77,24 +77,32 @@ int ReadPrefsSchema(sqlite3* db, bool& hasTable, bool& matches) {
 
 SqliteKeyValueStore::SqliteKeyValueStore(fs::path file) : path_(std::move(file)) {
   std::string reason;
-  OpenResult result = TryOpen(path_.c_str(), reason);
-  if (result == OpenResult::Unusable) {
+  OpenResult result = TryOpen(false, reason);
+  if (result == OpenResult::Corrupt) {
     Close();
     setAsidePath_ = SetFileAside(path_);
     if (!setAsidePath_.empty()) {
       Log::Warning("prefs: {} could not be used ({}); moved it to {} and started a fresh store", path_.string(),
                    reason, setAsidePath_.string());
-      result = TryOpen(path_.c_str(), reason);
+      result = TryOpen(false, reason);
     }
   }
-  if (result != OpenResult::Ok) {
-    Close();
+  if (result == OpenResult::Ok) return;
+  Close();
+  // Something around the file is wrong, not the file: leave it exactly as it is.
+  std::error_code ec;
+  const auto type = fs::symlink_status(path_, ec).type();
+  std::string readReason;
+  if (type == fs::file_type::regular && ReadValuesOnly(readReason)) {
+    Log::Warning("prefs: {} cannot be written ({}); playing on its saved values, saving is tried again", path_.string(),
+                 reason);
+  } else if (type == fs::file_type::not_found && fs::is_directory(path_.parent_path(), ec)) {
+    Log::Warning("prefs: {} cannot be made ({}); settings stay in memory until it can", path_.string(), reason);
+  } else {
+    // A file we could not read may hold progress: this run never writes over it.
     Log::Error("prefs: {} could not be opened ({}); this run's settings are kept in memory only", path_.string(),
-               reason);
+               readReason.empty() ? reason : readReason);
     persistent_ = false;
-    std::string memoryReason;
-    if (TryOpen(":memory:", memoryReason) != OpenResult::Ok)
-      Log::Error("prefs: even an in-memory store failed ({})", memoryReason);
   }
 }
 
@@ -107,23 +115,33 @@ std::unique_ptr<SqliteKeyValueStore> SqliteKeyValueStore::OpenInFolder(const fs:
 
 SqliteKeyValueStore::~SqliteKeyValueStore() {
   // The last chance to save: worth waiting longer for a file another process holds.
-  if (db_) sqlite3_busy_timeout(db_, 2000);
-  Commit();
+  if (!pending_.empty() && persistent_) {
+    if (!db_) Reattach();
+    if (db_) sqlite3_busy_timeout(db_, int(kExitWait.count()));
+    if (!Commit())
+      Log::Error("prefs: gave up saving {} writes to {} at exit after waiting {} ms ({}); they are lost",
+                 pending_.entries().size() + (pending_.deletesAll() ? 1 : 0), path_.string(), kExitWait.count(),
+                 db_ ? sqlite3_errmsg(db_) : "the file cannot be opened for writing");
+  }
   Close();
 }
 
-SqliteKeyValueStore::OpenResult SqliteKeyValueStore::TryOpen(const char* location, std::string& reason) {
-  const bool inMemory = std::strcmp(location, ":memory:") == 0;
-  int rc = sqlite3_open_v2(location, &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+SqliteKeyValueStore::OpenResult SqliteKeyValueStore::TryOpen(bool readOnly, std::string& reason) {
+  readOnly_ = readOnly;
+  const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) | SQLITE_OPEN_NOMUTEX;
+  int rc = sqlite3_open_v2(path_.c_str(), &db_, flags, nullptr);
+  // Only SQLite's own verdict on the contents makes a file corrupt; everything else is the
+  // environment (permissions, space, locks, a folder in the way).
   auto fail = [&](int code, std::string why) {
     reason = std::move(why);
-    return IsBusy(code) ? OpenResult::Busy : OpenResult::Unusable;
+    const int primary = code & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB ? OpenResult::Corrupt : OpenResult::Environment;
   };
   if (rc != SQLITE_OK) return fail(rc, db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
   sqlite3_extended_result_codes(db_, 1);
   // Another process (a tool) may hold the file for a moment; never wait long inside a frame.
   sqlite3_busy_timeout(db_, 250);
-  if (sqlite3_db_readonly(db_, "main") == 1) return fail(SQLITE_READONLY, "the file is read-only");
+  if (!readOnly && sqlite3_db_readonly(db_, "main") == 1) return fail(SQLITE_READONLY, "the file is read-only");
 
   std::string text;
   // Check before changing anything, so a file that is set aside is exactly as it was found.
@@ -136,11 +154,19 @@ SqliteKeyValueStore::OpenResult SqliteKeyValueStore::TryOpen(const char* locatio
   rc = ReadPrefsSchema(db_, hasTable, tableMatches);
   if (rc != SQLITE_OK) return fail(rc, sqlite3_errmsg(db_));
   if (hasTable && !tableMatches) return fail(SQLITE_CORRUPT, "it holds a different prefs table");
+  if (readOnly) {
+    if (!hasTable) {
+      values_.DeleteAll();
+      return OpenResult::Ok;
+    }
+    rc = LoadRows();
+    return rc == SQLITE_OK ? OpenResult::Ok : fail(rc, sqlite3_errmsg(db_));
+  }
 
   rc = QueryText(db_, "PRAGMA journal_mode=WAL", text);
   if (rc != SQLITE_OK) return fail(rc, sqlite3_errmsg(db_));
-  if (!inMemory && text != "wal")
-    Log::Warning("prefs: {} could not switch to WAL (journal mode {}); commits stay atomic but slower", location, text);
+  if (text != "wal")
+    Log::Warning("prefs: {} could not switch to WAL (journal mode {}); commits stay atomic but slower", path_.string(), text);
   // WAL with NORMAL sync: a crash of the program never loses a commit; power loss may lose
   // the last few, never the file.
   rc = QueryText(db_, "PRAGMA synchronous=NORMAL", text);
@@ -153,6 +179,54 @@ SqliteKeyValueStore::OpenResult SqliteKeyValueStore::TryOpen(const char* locatio
   rc = LoadRows();
   if (rc != SQLITE_OK) return fail(rc, sqlite3_errmsg(db_));
   return OpenResult::Ok;
+}
+
+bool SqliteKeyValueStore::ReadValuesOnly(std::string& reason) {
+  OpenResult result = TryOpen(true, reason);
+  Close();
+  if (result == OpenResult::Ok) return true;
+  // A read-only folder may not let SQLite make the journal's shared-memory file; a file opened as
+  // immutable is read without it (and without locks), which is all a reader needs here.
+  const std::string uri = "file:" + path_.string() + "?immutable=1";
+  int rc = sqlite3_open_v2(uri.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+  bool ok = false;
+  if (rc == SQLITE_OK) {
+    bool hasTable = false, matches = false;
+    rc = ReadPrefsSchema(db_, hasTable, matches);
+    ok = rc == SQLITE_OK && hasTable && matches && LoadRows() == SQLITE_OK;
+    if (!ok) reason = sqlite3_errmsg(db_);
+  }
+  Close();
+  return ok;
+}
+
+bool SqliteKeyValueStore::Reattach() {
+  const auto now = std::chrono::steady_clock::now();
+  if (now < nextRetry_) return false;
+  nextRetry_ = now + retryInterval_;
+  // SQLite gives the journal files the database's permissions when it makes them: made while
+  // the file was read-only, they stay read-only after it is writable again and every write
+  // fails. Give them the database's permissions back (they are ours: only we write here).
+  std::error_code ec;
+  const auto mode = fs::status(path_, ec).permissions();
+  if (!ec)
+    for (const char* suffix : {"-wal", "-shm"}) {
+      const fs::path companion = path_.string() + suffix;
+      std::error_code companionEc;
+      if (fs::exists(companion, companionEc) && fs::status(companion, companionEc).permissions() != mode)
+        fs::permissions(companion, mode, companionEc);
+    }
+  // Reopening reloads the rows; this run's view is what it read then plus its own writes since.
+  MemoryKeyValueStore view = values_;
+  std::string reason;
+  if (TryOpen(false, reason) != OpenResult::Ok) {
+    Close();
+    values_ = std::move(view);
+    return false;
+  }
+  values_ = std::move(view);
+  Log::Info("prefs: {} can be written again", path_.string());
+  return true;
 }
 
 int SqliteKeyValueStore::LoadRows() {
@@ -296,7 +370,11 @@ bool SqliteKeyValueStore::WriteEntry(const PendingWrites::Entry& entry) {
 
 bool SqliteKeyValueStore::Commit() {
   if (pending_.empty()) return true;
-  if (!db_) return false;
+  if (!persistent_) {
+    pending_.Clear();  // kept in memory only, as the log said at open
+    return true;
+  }
+  if (!db_ && !Reattach()) return false;
   bool ok = Exec(begin_);
   if (ok && pending_.deletesAll()) ok = Exec(deleteAll_);
   for (const PendingWrites::Entry& entry : pending_.entries()) {
@@ -306,7 +384,7 @@ bool SqliteKeyValueStore::Commit() {
   if (ok) ok = Exec(commit_);
   if (!ok) {
     // Keep the writes: readers still see them and the next commit tries again.
-    const std::string why = sqlite3_errmsg(db_);
+    const std::string why = std::string(sqlite3_errmsg(db_)) + ", code " + std::to_string(sqlite3_extended_errcode(db_));
     if (!sqlite3_get_autocommit(db_)) Exec(rollback_);
     if (!commitFailing_) Log::Warning("prefs: saving to {} failed ({}); will retry", path_.string(), why);
     commitFailing_ = true;

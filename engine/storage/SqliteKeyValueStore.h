@@ -8,12 +8,19 @@
 // - Writes change that copy at once and wait (see PendingWrites) until Commit(), which writes
 //   them in one transaction. The engine commits at the end of every frame and on exit, so a
 //   crash loses at most the writes of the frame it happened in; WAL mode keeps the file whole.
-// - A file that is corrupt, unreadable or holds some other table is renamed aside (see
-//   FileSetAside.h) with a warning and a fresh store is started in its place. When even that
-//   fails the store keeps working in memory for this run and says so in the log.
+// - Only a file SQLite reports as corrupt or not a database (or one holding some other prefs
+//   table) is renamed aside (see FileSetAside.h), with a warning, and a fresh store started.
+// - A fault of the environment (a read-only file or folder, a full disk, a lock held by another
+//   process, a folder in the file's place) never touches the file: the values that could be read
+//   are played on, and writes are kept and tried again (a commit that fails is retried by the
+//   next; a file that could only be read is reopened for writing at most once a retry interval).
+//   Only when an existing file cannot be read at all does the run stay in memory without ever
+//   writing to it, so a save it never saw is not overwritten.
+// - The commit on exit waits up to kExitWait for a lock and logs an error when it gives up.
 // - Keys and values are bound as statement parameters; statements are prepared once.
 #include <sqlite3.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 
@@ -57,11 +64,23 @@ class SqliteKeyValueStore final : public KeyValueStore {
   const std::filesystem::path& setAsidePath() const { return setAsidePath_; }
   // False when the file could not be used at all and this run's writes stay in memory.
   bool persistent() const { return persistent_; }
+  // True while the file is open for writing; false while it could only be read (or not be
+  // made yet) and commits are retried.
+  bool writable() const { return db_ != nullptr && !readOnly_; }
+  // How long a store that could not write waits between attempts to reopen the file.
+  void SetRetryInterval(std::chrono::milliseconds interval) { retryInterval_ = interval; }
+
+  static constexpr std::chrono::milliseconds kExitWait{2000};
 
  private:
-  enum class OpenResult { Ok, Unusable, Busy };
+  enum class OpenResult { Ok, Corrupt, Environment };
 
-  OpenResult TryOpen(const char* location, std::string& reason);
+  // Opens `path_` for writing, or with `readOnly` only to read its rows.
+  OpenResult TryOpen(bool readOnly, std::string& reason);
+  // Reads what an unwritable file holds, touching nothing; false when even that fails.
+  bool ReadValuesOnly(std::string& reason);
+  // Tries to open the file for writing again after an environment fault, keeping this run's view.
+  bool Reattach();
   bool PrepareStatements();
   // Reads every row into values_; rows of a shape we never write are left out, with a warning.
   int LoadRows();
@@ -74,7 +93,10 @@ class SqliteKeyValueStore final : public KeyValueStore {
   std::filesystem::path setAsidePath_;
   sqlite3* db_ = nullptr;
   bool persistent_ = true;
+  bool readOnly_ = false;    // db_ is a read-only connection (only while reading at open)
   bool commitFailing_ = false;
+  std::chrono::milliseconds retryInterval_{1000};
+  std::chrono::steady_clock::time_point nextRetry_{};
 
   MemoryKeyValueStore values_;  // the table as this run sees it, pending writes included
   PendingWrites pending_;

@@ -75,6 +75,36 @@ inline bool LooksBlank(const Image& image) {
   return s.dominantShare > 0.9 || s.distinctColours < 4;
 }
 
+// Share of the frame's height from the highest to the lowest row holding at least `minPixels`
+// pixels of `wanted` (under any shading, as ShareOfColour reads it): how tall a thing of that colour
+// stands on screen. A stray pixel or two of a similar colour elsewhere does not stretch it.
+inline double HeightOfColour(const Image& image, Rgb wanted, float tolerance = 0.03f, int minPixels = 3) {
+  int top = -1, bottom = -1;
+  for (int y = 0; y < image.height; ++y) {
+    const Image row{image.width, 1,
+                    std::vector<uint8_t>(image.rgb.begin() + size_t(y) * size_t(image.width) * 3,
+                                         image.rgb.begin() + size_t(y + 1) * size_t(image.width) * 3)};
+    if (ShareOfColour(row, wanted, tolerance) * image.width + 0.5 < minPixels) continue;
+    if (top < 0) top = y;
+    bottom = y;
+  }
+  return top < 0 || image.height == 0 ? 0.0 : double(bottom - top + 1) / double(image.height);
+}
+
+// Share of pixels where two frames of one size differ by more than `threshold` (0..255) in some
+// channel; 1 when the sizes differ.
+inline double ShareDiffering(const Image& a, const Image& b, int threshold = 12) {
+  if (a.width != b.width || a.height != b.height || a.rgb.size() != b.rgb.size()) return 1.0;
+  size_t differing = 0;
+  for (size_t i = 0; i + 2 < a.rgb.size(); i += 3)
+    for (size_t c = 0; c < 3; ++c)
+      if (std::abs(int(a.rgb[i + c]) - int(b.rgb[i + c])) > threshold) {
+        ++differing;
+        break;
+      }
+  return a.rgb.empty() ? 0.0 : double(differing) / double(a.rgb.size() / 3);
+}
+
 // "0.42,0.68,0.47" (0..1 each) or "#6BAD78"; false for anything else.
 inline bool ParseColour(const std::string& text, Rgb& out) {
   if (text.size() == 7 && text[0] == '#') {

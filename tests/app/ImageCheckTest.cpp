@@ -71,3 +71,34 @@ TEST(ScreenshotCheck, ColoursAreReadAsFractionsOrHex) {
   for (const char* bad : {"", "0.4,0.6", "0.4,0.6,1.2", "#6BAD7", "#6BAD7G", "a,b,c", "0.4,0.6,0.5,0.1"})
     EXPECT_FALSE(imagecheck::ParseColour(bad, c)) << bad;
 }
+
+namespace {
+void Paint(Image& image, int x0, int y0, int x1, int y1, Rgb colour, float light = 1.0f) {
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      uint8_t* p = &image.rgb[size_t((y * image.width + x) * 3)];
+      p[0] = uint8_t(colour.r * light * 255); p[1] = uint8_t(colour.g * light * 255); p[2] = uint8_t(colour.b * light * 255);
+    }
+}
+}  // namespace
+
+TEST(ScreenshotCheck, TheCharactersHeightSpansItsShadedPartsAndIgnoresStrayPixels) {
+  const Rgb ground{0.76, 0.64, 0.5}, player{0.22, 0.56, 0.98};
+  Image image = Frame(ground);
+  Paint(image, 20, 40, 30, 50, player, 1.0f);   // lit torso
+  Paint(image, 20, 50, 30, 55, player, 0.5f);   // the legs in shade
+  Paint(image, 5, 90, 7, 91, player);           // two stray pixels far below
+  EXPECT_NEAR(imagecheck::HeightOfColour(image, player), 0.15, 1e-9);
+  EXPECT_EQ(imagecheck::HeightOfColour(Frame(ground), player), 0.0);
+}
+
+TEST(ScreenshotCheck, FramesDifferWhereAShadowFallsAndNotForRoundingNoise) {
+  const Rgb ground{0.76, 0.64, 0.5};
+  const Image lit = Frame(ground);
+  Image shaded = lit, noisy = lit;
+  Paint(shaded, 0, 60, 30, 80, ground, 0.5f);  // a shadow over a tenth of the frame
+  for (size_t i = 0; i < noisy.rgb.size(); i += 7) noisy.rgb[i] = uint8_t(std::min(255, noisy.rgb[i] + 3));
+  EXPECT_NEAR(imagecheck::ShareDiffering(lit, shaded), 0.1, 0.02);
+  EXPECT_EQ(imagecheck::ShareDiffering(lit, noisy), 0.0);
+  EXPECT_EQ(imagecheck::ShareDiffering(lit, Frame(ground, 60, 90)), 1.0);
+}

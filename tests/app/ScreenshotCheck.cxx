@@ -1,7 +1,9 @@
 // Checks a screenshot of the game for the CI test:
 //   tiptoe-screenshot-check FILE.png --size WxH --colour R,G,B [--min-share S]
-// Fails (exit 1) with the reason when the image has the wrong size, is a blank frame, or shows
-// too little of the colour (the level's ground). This file is a program of its own, not one of
+//                           [--tall-colour R,G,B --min-height H] [--differs OTHER.png --min-differing S]
+// Fails (exit 1) with the reason when the image has the wrong size, is a blank frame, shows too
+// little of the colour (the level's ground), shows a thing of the tall colour (the character) less
+// than H of the frame's height tall, or differs from OTHER in less than S of its pixels. This file is a program of its own, not one of
 // the folder's GoogleTest sources, hence its extension.
 #include <stb_image.h>
 
@@ -11,16 +13,36 @@
 
 #include "ImageCheck.h"
 
+namespace {
+bool Load(const std::string& file, imagecheck::Image& out) {
+  int w = 0, h = 0, channels = 0;
+  unsigned char* pixels = stbi_load(file.c_str(), &w, &h, &channels, 3);
+  if (!pixels) {
+    std::fprintf(stderr, "FAIL %s: cannot read it: %s\n", file.c_str(), stbi_failure_reason());
+    return false;
+  }
+  out = {w, h, std::vector<uint8_t>(pixels, pixels + size_t(w) * size_t(h) * 3)};
+  stbi_image_free(pixels);
+  return true;
+}
+}  // namespace
+
 int main(int argc, char** argv) {
   std::string file, size;
   std::string colourText;
   double minShare = 0.05;
+  std::string tallText, otherFile;
+  double minHeight = 0, minDiffering = 0;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     const bool hasValue = i + 1 < argc;
     if (a == "--size" && hasValue) size = argv[++i];
     else if (a == "--colour" && hasValue) colourText = argv[++i];
     else if (a == "--min-share" && hasValue) minShare = std::atof(argv[++i]);
+    else if (a == "--tall-colour" && hasValue) tallText = argv[++i];
+    else if (a == "--min-height" && hasValue) minHeight = std::atof(argv[++i]);
+    else if (a == "--differs" && hasValue) otherFile = argv[++i];
+    else if (a == "--min-differing" && hasValue) minDiffering = std::atof(argv[++i]);
     else if (!a.empty() && a[0] != '-' && file.empty()) file = a;
     else {
       std::fprintf(stderr, "usage: %s FILE.png --size WxH --colour R,G,B [--min-share S]\n", argv[0]);
@@ -28,21 +50,16 @@ int main(int argc, char** argv) {
     }
   }
   int wantW = 0, wantH = 0;
-  imagecheck::Rgb colour;
+  imagecheck::Rgb colour, tall;
   if (file.empty() || std::sscanf(size.c_str(), "%dx%d", &wantW, &wantH) != 2 ||
-      !imagecheck::ParseColour(colourText, colour)) {
+      !imagecheck::ParseColour(colourText, colour) || (!tallText.empty() && !imagecheck::ParseColour(tallText, tall))) {
     std::fprintf(stderr, "usage: %s FILE.png --size WxH --colour R,G,B [--min-share S]\n", argv[0]);
     return 2;
   }
 
-  int w = 0, h = 0, channels = 0;
-  unsigned char* pixels = stbi_load(file.c_str(), &w, &h, &channels, 3);
-  if (!pixels) {
-    std::fprintf(stderr, "FAIL %s: cannot read it: %s\n", file.c_str(), stbi_failure_reason());
-    return 1;
-  }
-  imagecheck::Image image{w, h, std::vector<uint8_t>(pixels, pixels + size_t(w) * size_t(h) * 3)};
-  stbi_image_free(pixels);
+  imagecheck::Image image;
+  if (!Load(file, image)) return 1;
+  const int w = image.width, h = image.height;
 
   if (w != wantW || h != wantH) {
     std::fprintf(stderr, "FAIL %s: %d x %d, expected %d x %d\n", file.c_str(), w, h, wantW, wantH);
@@ -59,6 +76,26 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "FAIL %s: the colour %s covers %.1f%% of the frame, expected at least %.1f%%\n", file.c_str(),
                  colourText.c_str(), share * 100, minShare * 100);
     return 1;
+  }
+  if (!tallText.empty()) {
+    const double height = imagecheck::HeightOfColour(image, tall, 0.05f);
+    if (height < minHeight) {
+      std::fprintf(stderr, "FAIL %s: the colour %s stands %.1f%% of the frame's height, expected at least %.1f%%\n",
+                   file.c_str(), tallText.c_str(), height * 100, minHeight * 100);
+      return 1;
+    }
+    std::printf("ok %s: %s stands %.1f%% of the height\n", file.c_str(), tallText.c_str(), height * 100);
+  }
+  if (!otherFile.empty()) {
+    imagecheck::Image other;
+    if (!Load(otherFile, other)) return 1;
+    const double differing = imagecheck::ShareDiffering(image, other);
+    if (differing < minDiffering) {
+      std::fprintf(stderr, "FAIL %s: differs from %s in %.2f%% of its pixels, expected at least %.2f%%\n",
+                   file.c_str(), otherFile.c_str(), differing * 100, minDiffering * 100);
+      return 1;
+    }
+    std::printf("ok %s: differs from %s in %.2f%% of its pixels\n", file.c_str(), otherFile.c_str(), differing * 100);
   }
   std::printf("ok %s: %d x %d, %d colours, %s covers %.1f%%\n", file.c_str(), w, h, spread.distinctColours,
               colourText.c_str(), share * 100);

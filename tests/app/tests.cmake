@@ -6,6 +6,9 @@ if(TARGET tiptoe)
   # --dev leaves out the splash overlay, which covers the first four seconds of a player's launch.
   set(TIPTOE_SCREENSHOT_ARGS "--dev")
   set(TIPTOE_LEVEL1_GROUND "level1")
+  # The player's shirt (PLAYER_BLUE in scripts/make-meshes): at level 1's start the character stands
+  # at least 6 % of the screen's height.
+  set(TIPTOE_PLAYER_BLUE "0.22,0.56,0.98")
   add_executable(tiptoe-screenshot-check ${CMAKE_CURRENT_LIST_DIR}/ScreenshotCheck.cxx)
   target_link_libraries(tiptoe-screenshot-check PRIVATE PkgConfig::STB)
 
@@ -32,8 +35,44 @@ if(TARGET tiptoe)
           -DGROUND_COLOUR=${TIPTOE_LEVEL1_GROUND}
           -DASSETS=${CMAKE_SOURCE_DIR}/assets
           -DEXTRA_ARGS=${TIPTOE_SCREENSHOT_ARGS}
+          "-DCHECK_ARGS=--tall-colour ${TIPTOE_PLAYER_BLUE} --min-height 0.06"
           -P ${CMAKE_CURRENT_LIST_DIR}/RunScreenshot.cmake)
     set_tests_properties(app.Screenshot.Level1AfterTwoSecondsShowsTheGround PROPERTIES
+        TIMEOUT 300 ENVIRONMENT "LIBGL_ALWAYS_SOFTWARE=1;ASAN_OPTIONS=detect_leaks=0;TIPTOE_ASSETS=${CMAKE_SOURCE_DIR}/assets")
+    # A player's launch opens on the splash: its background (the middle of its gradient, from
+    # scripts/make-splash) fills the frame a second in, drawn by the UI pass over the scene.
+    add_test(NAME app.Screenshot.ALaunchOpensOnTheSplash
+        COMMAND ${CMAKE_COMMAND}
+          -DXVFB_RUN=${TIPTOE_XVFB_RUN}
+          -DTIPTOE=$<TARGET_FILE:tiptoe>
+          -DCHECK=$<TARGET_FILE:tiptoe-screenshot-check>
+          -DDATA_DIR=${shot_dir}/splash-data
+          -DSHOT=${shot_dir}/splash.png
+          -DSIZE=540x960
+          -DAT=1
+          -DGROUND_COLOUR=0.125,0.153,0.29
+          "-DCHECK_ARGS=--min-share 0.5"
+          -P ${CMAKE_CURRENT_LIST_DIR}/RunScreenshot.cmake)
+    set_tests_properties(app.Screenshot.ALaunchOpensOnTheSplash PROPERTIES
+        TIMEOUT 300 ENVIRONMENT "LIBGL_ALWAYS_SOFTWARE=1;ASAN_OPTIONS=detect_leaks=0;TIPTOE_ASSETS=${CMAKE_SOURCE_DIR}/assets")
+    # The same frame drawn with --no-shadows must differ where the shadows fell.
+    add_test(NAME app.Screenshot.ShadowsChangeTheFrame
+        COMMAND ${CMAKE_COMMAND}
+          -DXVFB_RUN=${TIPTOE_XVFB_RUN}
+          -DTIPTOE=$<TARGET_FILE:tiptoe>
+          -DCHECK=$<TARGET_FILE:tiptoe-screenshot-check>
+          -DDATA_DIR=${shot_dir}/shadows-data
+          -DSHOT=${shot_dir}/shadows.png
+          -DOTHER_SHOT=${shot_dir}/no-shadows.png
+          -DOTHER_ARGS=--no-shadows
+          -DSIZE=540x960
+          -DAT=2
+          -DGROUND_COLOUR=${TIPTOE_LEVEL1_GROUND}
+          -DASSETS=${CMAKE_SOURCE_DIR}/assets
+          -DEXTRA_ARGS=${TIPTOE_SCREENSHOT_ARGS}
+          "-DCHECK_ARGS=--differs ${shot_dir}/no-shadows.png --min-differing 0.01"
+          -P ${CMAKE_CURRENT_LIST_DIR}/RunScreenshot.cmake)
+    set_tests_properties(app.Screenshot.ShadowsChangeTheFrame PROPERTIES
         TIMEOUT 300 ENVIRONMENT "LIBGL_ALWAYS_SOFTWARE=1;ASAN_OPTIONS=detect_leaks=0;TIPTOE_ASSETS=${CMAKE_SOURCE_DIR}/assets")
     # An interstitial at session start, drawn over the game as the house ad with its countdown
     # (the card's colour fills a good part of the frame).

@@ -5,6 +5,9 @@
 #include <random>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Runtime.h"
+#include "engine/data/TemplateBuilder.h"
 #include "engine/audio/WavReader.h"
 #include "engine/data/AssetDatabase.h"
 #include "tests/audio/WavBytes.h"
@@ -117,5 +120,19 @@ TEST(WavReader, ClipsLoadAsAssetsWithTheFileNamedInTheError) {
   EXPECT_EQ(db.Load<AudioClip>("sounds/Broken.wav", errors), nullptr);
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_EQ(errors[0].file, "sounds/Broken.wav");
+  std::filesystem::create_directories(root / "sounds/Folder.wav");
+  errors.clear();
+  EXPECT_EQ(db.Load<AudioClip>("sounds/Folder.wav", errors), nullptr);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].message.find("is a folder"), std::string::npos) << errors[0].message;
+  // Where a template names the broken sound, the source is left silent and the template still builds.
+  std::ofstream(root / "beep.json") << R"({"components": [{"type": "AudioSource", "clip": {"asset": "sounds/Broken.wav"}}]})";
+  const Template* beep = db.Load<Template>("beep.json", errors);
+  ASSERT_NE(beep, nullptr);
+  Runtime runtime;
+  auto built = TemplateBuilder(db, errors).Build(*beep);
+  ASSERT_TRUE(built);
+  EXPECT_EQ(built->GetComponent<AudioSource>()->clip(), nullptr);
+  EXPECT_FALSE(db.fallbacks().empty());
   std::filesystem::remove_all(root);
 }

@@ -163,10 +163,22 @@ TEST_F(Templates, BrokenDataIsReportedWithFileAndPointerAndBuildsNothing) {
   Write("settings.json", kSettings);
   Write("templates/guard.json", kGuard);
   Write("templates/loop.json", R"({"children": [{"template": "templates/loop.json"}]})");
+  // Two templates that name each other through asset fields: instantiating either spawns the other forever.
+  Write("templates/ping.json", R"({"components": [{"type": "Sentry", "spawn": {"asset": "templates/pong.json"}}]})");
+  Write("templates/pong.json", R"({"children": [{"components": [{"type": "Sentry", "spawn": {"asset": "templates/ping.json"}}]}]})");
+  // Each level includes the next twice: 2^20 objects unless the builder stops it.
+  for (int level = 0; level < 20; ++level) {
+    const std::string next = "templates/twice" + std::to_string(level + 1) + ".json";
+    Write("templates/twice" + std::to_string(level) + ".json",
+          level == 19 ? std::string("{}") : R"({"children": [{"template": ")" + next + R"("}, {"template": ")" + next + R"("}]})");
+  }
+  std::filesystem::create_directories(root / "folder.json");
+  const std::string deep = std::string(50000, '[') + std::string(50000, ']');
+  const std::string longKey(100000, 'k');
   struct Case {
-    const char* text;
+    std::string text;
     const char* file;
-    const char* pointer;
+    std::string pointer;
     const char* words;
   } cases[] = {
       {R"({"name": "x",)", "templates/t.json", "", "not valid JSON"},
@@ -182,9 +194,20 @@ TEST_F(Templates, BrokenDataIsReportedWithFileAndPointerAndBuildsNothing) {
       {R"({"components": [{"type": "Sentry", "settings": {"asset": "missing.json"}}]})", "missing.json", "", "file not found"},
       {R"({"components": [{"type": "Sentry", "settings": {"asset": "../secret.json"}}]})", "../secret.json", "",
        "may not leave"},
-      {R"({"children": [{"template": "templates/loop.json"}]})", "templates/loop.json", "/children/0/template", "includes itself"},
+      {R"({"children": [{"template": "templates/loop.json"}]})", "templates/loop.json", "", "refers back to itself"},
+      {R"({"children": [{"template": "templates/ping.json"}]})", "templates/ping.json", "", "refers back to itself"},
+      {R"({"children": [{"template": "templates/twice0.json"}]})", "templates/t.json", "", "more than 100000 objects"},
+      {R"({"components": [{"type": "Sentry", "settings": {"asset": "folder.json"}}]})", "folder.json", "", "is a folder"},
+      {R"({"components": [{"type": "Sentry", "offset": [1e400, 0, 0]}]})", "templates/t.json", "", "not valid JSON"},
+      {R"({"components": [{"type": "Sentry", "offset": [1e300, 0, 0]}]})", "templates/t.json", "/components/0/offset/0", "out of range"},
+      {R"({"components": [{"type": "Sentry", "stats": {"hits": 4294967297}}]})", "templates/t.json", "/components/0/stats/hits", "out of range"},
+      {R"({"components": [{"type": "Sentry", "stats": {"hits": 1e19}}]})", "templates/t.json", "/components/0/stats/hits", "out of range"},
+      {R"({"components": [{"type": "Sentry", "mood": 4294967297}]})", "templates/t.json", "/components/0/mood", "no enumeration value"},
+      {R"({"layer": 4294967297})", "templates/t.json", "/layer", "unknown layer"},
+      {R"({"children": )" + deep + "}", "templates/t.json", "", "nest more than 128 deep"},
       {R"({"layer": "NoSuchLayer"})", "templates/t.json", "/layer", "unknown layer"},
       {R"({"colour": 1})", "templates/t.json", "/colour", "unknown member"},
+      {"{\"" + longKey + "\": 1}", "templates/t.json", "/" + longKey, "unknown member \"kkkkkkkkkk"},
   };
   int index = 0;
   for (const Case& c : cases) {
@@ -193,15 +216,17 @@ TEST_F(Templates, BrokenDataIsReportedWithFileAndPointerAndBuildsNothing) {
     DataErrors errors;
     const size_t rootsBefore = runtime.scene().roots().size();
     GameObject* built = Build(path, errors);
-    EXPECT_FALSE(built) << c.text;
-    EXPECT_EQ(runtime.scene().roots().size(), rootsBefore) << c.text;
+    EXPECT_FALSE(built) << c.text.substr(0, 200);
+    EXPECT_EQ(runtime.scene().roots().size(), rootsBefore) << c.text.substr(0, 200);
     const std::string file = std::string(c.file) == "templates/t.json" ? path : c.file;
     bool found = false;
     for (const DataError& e : errors)
       found = found || (e.file == file && e.pointer == c.pointer && e.message.find(c.words) != std::string::npos);
     std::string all;
     for (const DataError& e : errors) all += e.ToString() + "\n";
-    EXPECT_TRUE(found) << c.text << "\ngot:\n" << all;
+    EXPECT_TRUE(found) << c.text.substr(0, 200) << "\ngot:\n" << all.substr(0, 2000);
+    // A message quotes a short excerpt of what it complains about, never a huge value whole.
+    for (const DataError& e : errors) EXPECT_LT(e.message.size(), 400u) << e.message.substr(0, 200);
   }
 }
 

@@ -5,7 +5,9 @@
 #include "engine/nav/NavMeshSurface.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/SequencePlayer.h"
-#include "game/SoundEffectPlayer.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "ui/SoundManager.h"
 #include "services/RemoteSettingsManager.h"
 #include "tests/game/GameWorld.h"
 
@@ -15,8 +17,16 @@ using Strings = std::vector<std::string>;
 
 namespace {
 
-struct RecordingSoundPlayer : engine::Behaviour, SoundEffectPlayer {
-  void PlayOneShot(SoundData data) override { played.push_back(data.Description); }
+// A sound manager with its four sources on one object; `played` lists what it plays.
+struct Sounds {
+  Sounds() {
+    engine::GameObject* go = engine::GameObject::Create("Sounds");
+    for (int i = 0; i < 4; ++i) go->AddComponent<engine::AudioSource>()->SetPlayOnAwake(false);
+    go->AddComponent<SoundManager>()->OnSoundPlayed.AddCallback(
+        static_cast<engine::Object*>(nullptr),
+        [this](const std::string& description, engine::AudioSource*, float, float) { played.push_back(description); });
+  }
+  std::shared_ptr<engine::AudioClip> clip = engine::AudioClip::FromSamples("beep", 1, 44100, std::vector<int16_t>(4410));
   std::vector<std::string> played;
 };
 
@@ -256,10 +266,9 @@ TEST_F(GameFlow, EveryReportRaisesItsEventWithItsArguments) {
 }
 
 TEST_F(GameFlow, FailingAndCompletingPlayTheirSoundsAndTheEndScenePlaysHalfASecondAfterCompletion) {
-  SoundData caught{"Caught", nullptr, 1, 1}, success{"LevelSuccess", nullptr, 1, 1};
+  Sounds sounds;
+  SoundData caught{"Caught", sounds.clip.get(), 1, 1}, success{"LevelSuccess", sounds.clip.get(), 1, 1};
   config.GameCalibration.SoundFX = {success, caught};
-  auto* player = engine::GameObject::Create("Sounds")->AddComponent<RecordingSoundPlayer>();
-  SoundEffectPlayer::Register(player);
 
   MakeLevelList(10);
   engine::GameObject* holder = engine::GameObject::Create("GameManager");
@@ -275,7 +284,7 @@ TEST_F(GameFlow, FailingAndCompletingPlayTheirSoundsAndTheEndScenePlaysHalfASeco
   gm->ContinueLevel();
   gm->GameStart();
   gm->LevelComplete();
-  EXPECT_EQ(player->played, (Strings{"Caught", "LevelSuccess"}));
+  EXPECT_EQ(sounds.played, (Strings{"Caught", "LevelSuccess"}));
   Seconds(0.4f);
   EXPECT_FALSE(endScene->isPlaying());
   Seconds(0.2f);

@@ -32,8 +32,9 @@ struct DataSet {
 
   DataSet() {
     material = {{"type", "Material"}, {"color", {0.5, 0.5, 0.5, 1}}};
-    weapon = {{"name", "Weapon"}, {"components", json::array({{{"type", "DestroyerPlayer"}}})}};
-    area = {{"name", "Area"}, {"components", json::array({{{"type", "ExplosionSpawner"}}})}};
+    weapon = {{"name", "Weapon"}, {"components", json::array({{{"type", "Weapon05"}}})}};
+    area = {{"name", "Area"},
+            {"components", json::array({{{"type", "ExplosionSpawner"}, {"m_ExplosionPrefabs", json::array({Asset("templates/boom.json")})}}})}};
     level = {{"name", "Level"},
              {"components", json::array({{{"type", "LevelModifier"}, {"m_FinishedLine", Ref("Finish")}}})},
              {"children", json::array({{{"name", "Finish"}}})}};
@@ -82,6 +83,7 @@ class Validator : public ::testing::Test {
     Write("levels/level.json", data.level);
     Write("templates/modules/fork.json", data.module);
     Write("templates/area.json", data.area);
+    Write("templates/boom.json", {{"name", "Boom"}});
     Write("materials/m.json", data.material);
     Write("templates/weapon.json", data.weapon);
     engine::AssetDatabase assets(root);
@@ -119,6 +121,9 @@ TEST_F(Validator, EachBrokenRuleIsReportedWithItsFileAndPointer) {
        "templates/modules/fork.json: /components/0/ModuleDatas/0/Guards/0: dangling reference: no object \"Nobody\""},
       {"a node without its trigger", [](DataSet& d) { d.module["children"][1]["components"].erase(1); },
        "templates/modules/fork.json: /children/1: the path node \"L\" needs a trigger CapsuleCollider to notice the player"},
+      {"an explosion area without effects", [](DataSet& d) { d.area["components"][0]["m_ExplosionPrefabs"] = json::array(); },
+       "templates/area.json: /components/0/m_ExplosionPrefabs: the explosion area has no explosion effects: a completed level would "
+       "show nothing"},
       {"a level without a level root", [](DataSet& d) { d.level["components"] = json::array(); },
        "levels/level.json: /components: the level object's root carries no LevelModifier"},
       {"a theme without a material", [](DataSet& d) { d.configuration["GameCalibration"]["ColorThemes"][0].erase("Crates"); },
@@ -127,6 +132,17 @@ TEST_F(Validator, EachBrokenRuleIsReportedWithItsFileAndPointer) {
        [](DataSet& d) { d.module["children"][3]["components"][0]["m_NodesPosition"] = json::array({Ref("W1")}); },
        "templates/modules/fork.json: /children/3/components/0/m_NodesPosition: the walking guard \"Walker\" needs at least two "
        "waypoints"},
+      {"a weapon template of the bare base", [](DataSet& d) { d.weapon["components"][0]["type"] = "DestroyerPlayer"; },
+       "templates/weapon.json: /: the weapon template carries none of the five weapons"},
+      {"a dropping weapon without falling objects", [](DataSet& d) { d.weapon["components"][0]["type"] = "Weapon04"; },
+       "config/game_configuration.json: /GameCalibration/FallingObjectPrefabs: a listed weapon drops falling objects but the list is "
+       "empty"},
+      {"a falling object without its component",
+       [](DataSet& d) {
+         d.weapon["components"][0]["type"] = "Weapon04";
+         d.configuration["GameCalibration"]["FallingObjectPrefabs"] = json::array({Asset("templates/area.json")});
+       },
+       "templates/area.json: /components: the falling object's root carries no FallingObject"},
       {"a missing module file",
        [](DataSet& d) { d.configuration["LevelMaker"]["Specification"][0]["ModulePrefabs"][0] = Asset("templates/modules/gone.json"); },
        "config/game_configuration.json: /LevelMaker/Specification/0/ModulePrefabs/0: asset \"templates/modules/gone.json\" could not "

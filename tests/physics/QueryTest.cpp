@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <cmath>
+
 #include "tests/physics/PhysicsFixture.h"
 
 namespace physics_test {
@@ -114,6 +117,71 @@ TEST_F(Queries, OverlapSphereFindsShapesOnTheMaskInTheOrderTheyWereSwitchedOn) {
   guard->transform()->SetPosition(Vector3(0, 0, 1.0f));
   EXPECT_EQ(names(Physics::OverlapSphere(Vector3(0), 2.0f, guards)),
             (std::vector<std::string>{"Crate", "Ball", "Guard"}));
+}
+
+// Every ray of a crowded scene against a slab test over all its boxes, while boxes are added,
+// moved, put on bodies (moving colliders), switched off and moved to another layer between casts.
+TEST_F(Queries, RaysAgreeWithATestOfEveryBoxAsTheSceneChanges) {
+  std::vector<GameObject*> boxes;
+  uint32_t seed = 12345;
+  auto rnd = [&](float lo, float hi) {
+    seed = seed * 1664525u + 1013904223u;
+    return lo + (hi - lo) * float(seed >> 8) / float(1u << 24);
+  };
+  auto addBox = [&] {
+    boxes.push_back(Box("B" + std::to_string(boxes.size()), Vector3(rnd(-10, 10), rnd(0, 2), rnd(-10, 10)),
+                        Vector3(rnd(0.3f, 2), rnd(0.3f, 2), rnd(0.3f, 2)), kObstacleLayer));
+  };
+  for (int i = 0; i < 120; ++i) addBox();
+  auto expected = [&](const Vector3& o, const Vector3& d, float maxDistance) {
+    float best = INFINITY;
+    for (GameObject* b : boxes) {
+      if (!b->activeInHierarchy() || b->layer() != kObstacleLayer) continue;
+      const Vector3 c = b->transform()->position(), h = b->GetComponent<BoxCollider>()->size() * 0.5f;
+      float enter = 0, exit = maxDistance;
+      bool inside = true;
+      for (int k = 0; k < 3; ++k) {
+        if (o[k] <= c[k] - h[k] || o[k] >= c[k] + h[k]) inside = false;
+        if (d[k] == 0) {
+          if (o[k] < c[k] - h[k] || o[k] > c[k] + h[k]) exit = -1;
+          continue;
+        }
+        float t1 = (c[k] - h[k] - o[k]) / d[k], t2 = (c[k] + h[k] - o[k]) / d[k];
+        if (t1 > t2) std::swap(t1, t2);
+        enter = std::max(enter, t1);
+        exit = std::min(exit, t2);
+      }
+      if (!inside && enter <= exit) best = std::min(best, enter);
+    }
+    return best;
+  };
+  auto castAll = [&](const char* when) {
+    for (int i = 0; i < 200; ++i) {
+      const Vector3 o(rnd(-11, 11), rnd(0, 2), rnd(-11, 11));
+      const float a = rnd(0, 6.2831853f);
+      const Vector3 d(std::sin(a), 0, std::cos(a));
+      const float want = expected(o, d, 8.0f);
+      RaycastHit hit;
+      const bool got = Physics::Raycast(o, d, hit, 8.0f, 1u << kObstacleLayer);
+      ASSERT_EQ(got, want <= 8.0f) << when << " ray " << i;
+      if (got) ASSERT_NEAR(hit.distance, want, 1e-4f) << when << " ray " << i;
+    }
+  };
+  castAll("built");
+  Step();
+  castAll("after a step");
+  for (int i = 0; i < 10; ++i) boxes[size_t(i)]->transform()->SetPosition(Vector3(rnd(-10, 10), 1, rnd(-10, 10)));
+  for (int i = 10; i < 20; ++i) boxes[size_t(i)]->SetActive(false);
+  for (int i = 20; i < 30; ++i) boxes[size_t(i)]->SetLayer(kGuardLayer);
+  for (int i = 0; i < 20; ++i) addBox();
+  castAll("moved, switched off, relayered and added");
+  for (int i = 30; i < 40; ++i) boxes[size_t(i)]->AddComponent<Rigidbody>()->SetIsKinematic(true);
+  Step();
+  castAll("on bodies");
+  for (int i = 30; i < 40; ++i) boxes[size_t(i)]->transform()->SetPosition(Vector3(rnd(-10, 10), 1, rnd(-10, 10)));
+  castAll("bodies moved");
+  for (int i = 20; i < 30; ++i) boxes[size_t(i)]->SetLayer(kObstacleLayer);
+  castAll("layers back");
 }
 
 }  // namespace

@@ -202,5 +202,26 @@ TEST_F(Bodies, SwitchingTheObjectOffTakesTheBodyOutAndItComesBackAtRest) {
   EXPECT_EQ(rb->velocity(), Vec3::zero);
 }
 
+TEST_F(Bodies, OnlyPairsWithADynamicBodyReachCollisionAndTheyFollowAKinematicSwitch) {
+  PhysicsWorld& world = PhysicsWorld::Current();
+  Box("Ground", Vector3(0, -0.5f, 0), Vector3(20, 1, 20));
+  Box("Wall", Vector3(0, 0, 0), Vector3(1, 2, 1));  // static, overlapping the ground
+  GameObject* a = Walker("A", Vector3(0, 0.5f, 0));  // kinematic, inside the wall and the ground
+  Walker("B", Vector3(0.3f, 0.5f, 0));               // kinematic, overlapping A
+  Step(2);
+  EXPECT_EQ(world.ContactPairCount(), 0u);
+  // Made dynamic, A pairs with the ground, the wall and B, and is pushed out of the wall.
+  a->GetComponent<Rigidbody>()->SetIsKinematic(false);
+  Step();
+  EXPECT_EQ(world.ContactPairCount(), 3u);
+  Step(30);
+  EXPECT_GT(glm::length(a->transform()->position() - Vector3(0, 0.5f, 0)), 0.1f);
+  // Back to kinematic: its pairs go again.
+  a->GetComponent<Rigidbody>()->SetIsKinematic(true);
+  a->transform()->SetPosition(Vector3(0, 0.5f, 0));
+  Step();
+  EXPECT_EQ(world.ContactPairCount(), 0u);
+}
+
 }  // namespace
 }  // namespace physics_test

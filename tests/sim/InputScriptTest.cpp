@@ -15,7 +15,7 @@ TEST(InputScript, ParsesEveryActionAndSortsThemByTime) {
       "1.5 down RIGHT\n"
       "3 down 100 250.5\n"
       "\n"
-      "4 click Canvas/Panel/Next Button\n"
+      "4 click Canvas/Panel/Next Button ▶ é\n"
       "5 call GameOver MISSED\n"
       "6 call NextLevel\n",
       "in.txt", error);
@@ -30,7 +30,7 @@ TEST(InputScript, ParsesEveryActionAndSortsThemByTime) {
   EXPECT_EQ(a[3].line, 2);
   EXPECT_EQ(a[4].point, InputAction::Point::Explicit);
   EXPECT_FLOAT_EQ(a[4].y, 250.5f);
-  EXPECT_EQ(a[5].target, "Canvas/Panel/Next Button");
+  EXPECT_EQ(a[5].target, "Canvas/Panel/Next Button ▶ é");  // UTF-8 names pass
   EXPECT_EQ(a[6].target, "GameOver");
   EXPECT_EQ(a[6].argument, "MISSED");
   EXPECT_EQ(a[7].argument, "");
@@ -47,6 +47,11 @@ TEST(InputScript, AMalformedLineIsAnErrorThatNamesTheLine) {
       {"1 call\n", "in.txt:1: \"call\" needs"},
       {"-1 up\n", "in.txt:1: expected a time"},
       {"2\n", "in.txt:1: expected an action"},
+      {"1 up\n2 click A/\xff\n", "in.txt:2: the line is not valid UTF-8"},
+      {"1 click A/\xc3\n", "in.txt:1: the line is not valid UTF-8"},           // cut short
+      {"1 click A/\xc0\xaf\n", "in.txt:1: the line is not valid UTF-8"},       // overlong '/'
+      {"1 click A/\xed\xa0\x80\n", "in.txt:1: the line is not valid UTF-8"},  // a lone surrogate
+      {"1 click A/\xf4\x90\x80\x80\n", "in.txt:1: the line is not valid UTF-8"},  // past U+10FFFF
   };
   for (auto [text, expected] : cases) {
     std::string error;
@@ -68,7 +73,8 @@ TEST(SimOptions, ParsesTheCommandLineAndRejectsBadValues) {
   EXPECT_EQ(o->now, "2026-12-22 08:00:00");
   EXPECT_EQ(o->sampleEvery, 10);
   for (const auto& bad : std::vector<std::vector<std::string>>{
-           {"--seed", "x"}, {"--seed", "-3"}, {"--until", "later"}, {"--seconds"}, {"--frobnicate"}, {"--sample-every", "0"}}) {
+           {"--seed", "x"}, {"--seed", "-3"}, {"--until", "later"}, {"--seconds"}, {"--frobnicate"}, {"--sample-every", "0"},
+           {"--seed", "1e3"}, {"--seed", "+4"}, {"--seconds", "1e3"}, {"--sample-every", "2.0"}}) {
     error.clear();
     EXPECT_FALSE(SimOptions::Parse(bad, error)) << bad[0];
     EXPECT_FALSE(error.empty());

@@ -85,4 +85,47 @@ TEST(StoreCrash, AKillMidRunLosesAtMostTheFrameInProgressAndLeavesAReadableFile)
   }
 }
 
+// Each child is a launch: it counts itself, then plays frames until it is killed, at any moment
+// from opening the file to the middle of a commit. Hundreds of launches later the file is whole
+// and the launch counter has only ever gone up.
+[[noreturn]] void LaunchAndPlayUntilKilled(const std::filesystem::path& folder) {
+  alarm(30);
+  Runtime runtime;
+  Prefs::Use(SqliteKeyValueStore::OpenInFolder(folder));
+  Prefs::SetInt("GameLaunchCount", Prefs::GetInt("GameLaunchCount", 0) + 1);
+  for (int frame = 0;; ++frame) {
+    for (int i = 0; i < kKeysPerFrame; ++i) Prefs::SetInt(Key(i), frame);
+    Prefs::SetString("stamp", std::string(size_t(frame % 200), 's'));
+    runtime.Step(1.0f / 60.0f);
+  }
+}
+
+TEST(StoreCrash, HundredsOfKillsAtRandomMomentsLeaveAWholeFileAndALaunchCounterThatNeverGoesDown) {
+  tiptoe_test::TempFolder folder;
+  std::mt19937 random(2024);
+  int previous = 0, rounds = 0;
+  for (; rounds < 300; ++rounds) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) LaunchAndPlayUntilKilled(folder.path());
+    std::this_thread::sleep_for(std::chrono::microseconds(random() % 25000));
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the writer stopped on its own";
+    tiptoe_test::RawDatabase raw(folder.path() / "prefs.sqlite3");
+    ASSERT_TRUE(raw.ok());
+    const std::string check = raw.Text("PRAGMA integrity_check");
+    ASSERT_EQ(check, "ok") << "round " << rounds;
+    if (raw.Text("SELECT count(*) FROM sqlite_master WHERE name = 'prefs'") == "0") continue;  // killed before it had a table
+    const std::string count = raw.Text("SELECT value FROM prefs WHERE key = 'GameLaunchCount'");
+    const int launches = count == "<none>" ? 0 : std::stoi(count);
+    ASSERT_GE(launches, previous) << "round " << rounds << ": the launch counter went down";
+    previous = launches;
+  }
+  EXPECT_GT(previous, rounds / 4) << "most launches should get as far as counting themselves";
+  SqliteKeyValueStore store(folder.path() / "prefs.sqlite3");
+  EXPECT_TRUE(store.setAsidePath().empty()) << "the file was taken for corrupt";
+}
+
 }  // namespace

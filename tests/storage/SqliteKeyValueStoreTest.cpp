@@ -140,11 +140,6 @@ const BrokenFile kBrokenFiles[] = {
        ASSERT_TRUE(raw.Exec("CREATE TABLE prefs(name TEXT, data BLOB); INSERT INTO prefs VALUES('a', 1)"));
        fs::copy_file(f.parent_path() / "seed.sqlite3", f);
      }},
-    {"Directory",
-     [](const fs::path& f) {
-       fs::create_directory(f);
-       WriteBytes(f / "inside.txt", "kept");
-     }},
 };
 
 class BrokenStoreFile : public ::testing::TestWithParam<BrokenFile> {

@@ -145,6 +145,9 @@ void GameSession::Apply(const InputAction& action) {
     case InputAction::Kind::Call:
       if (!onCall || !onCall(action)) problem("unknown operation \"" + action.target + "\"");
       break;
+    case InputAction::Kind::Ui:
+      if (onUi) onUi();
+      break;
   }
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/core/Runtime.h"
+#include "engine/platform/Platform.h"
 #include "engine/storage/KeyValueStore.h"
 #include "tools/sim/InputScript.h"
 
@@ -20,6 +21,7 @@ struct SessionSettings {
   uint32_t seed = 1;
   std::string now;         // "yyyy-MM-dd HH:mm:ss"; empty: the machine's clock
   bool dev = false;
+  engine::Platform platform = engine::Platform::Desktop;
   std::string servicesFile;  // the outside services' stand-ins; empty: their defaults
   bool playerActsOnAds = false;  // the player closes full-screen ads (the desktop program)
 };
@@ -45,6 +47,8 @@ class GameSession {
   std::function<std::unique_ptr<engine::KeyValueStore>(std::unique_ptr<engine::KeyValueStore>)> wrapStore;
   // Runs after the store is ready and before the scene is built (subscriptions to singletons).
   std::function<void()> beforeScene;
+  // A "ui" action: the run lists the UI objects on screen.
+  std::function<void()> onUi;
   // Reports problems with actions (an unknown click target, an unknown call) as they happen.
   std::function<void(const std::string&)> onActionProblem;
 

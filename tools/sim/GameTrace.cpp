@@ -1,3 +1,4 @@
+#include <cmath>
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -7,9 +8,13 @@
 #include "game/ModuleModifier.h"
 #include "game/NodePosition.h"
 #include "services/GameManagerBase.h"
+#include "player/Guard.h"
+#include "services/HapticManager.h"
 #include "services/Managers.h"
 #include "services/RemoteSettingsManager.h"
+#include "weapons/DestroyerPlayer.h"
 #include "tools/sim/GameHooks.h"
+#include "ui/SoundManager.h"
 
 namespace sim {
 
@@ -25,6 +30,15 @@ json EnumName(E value) {
 }
 json NameOf(const engine::Component* c) { return c ? json(c->gameObject()->name()) : json(nullptr); }
 json Vec(const engine::Vector3& v) { return json::array({v.x, v.y, v.z}); }
+// The weapon's type name and the index of its guard in the guards of the weapon's module.
+json WeaponFired(DestroyerPlayer* weapon, Guard* guard) {
+  const auto* type = engine::TypeRegistry::Instance().Find(typeid(*weapon));
+  int index = -1;
+  if (const auto* module = weapon->GetComponentInParent<ModuleModifier>(true))
+    for (size_t i = 0; i < module->m_PatrolMovements.size(); ++i)
+      if (module->m_PatrolMovements[i].Get() == guard) index = int(i);
+  return json::array({type ? type->name : "DestroyerPlayer", index});
+}
 }  // namespace
 
 GameTrace::~GameTrace() { Detach(); }
@@ -40,6 +54,18 @@ void GameTrace::Attach() {
   // Static service events exist before any scene object.
   QuorvaneSDKSlim::RemoteSettingsManager::OnFirebaseRemotConfigUpdated.AddCallback<GameTrace>(
       this, [w](bool updated) { w->Record("Service.OnFirebaseRemotConfigUpdated", json::array({updated})); });
+  QuorvaneSDKSlim::HapticManager::OnHapticPlayed.AddCallback<GameTrace>(
+      this, [w](HapticTypes type) { w->Record("Haptic", json::array({EnumName(type)})); });
+  if (SoundManager* sounds = SoundManager::Instance())
+    sounds->OnSoundPlayed.AddCallback<GameTrace>(
+        this, [w](const std::string& description, engine::AudioSource* source, float volume, float pitch) {
+          // Four decimals: the trace shows 0.7, not the float's 0.699999988.
+          auto round = [](float v) { return std::round(double(v) * 1e4) / 1e4; };
+          w->Record("Sound", json::array({description, NameOf(source), round(volume), round(pitch)}));
+        });
+
+  DestroyerPlayer::OnWeaponFired.AddCallback<GameTrace>(
+      this, [w](DestroyerPlayer* weapon, Guard* guard) { w->Record("WeaponFired", WeaponFired(weapon, guard)); });
 
   if (GameManager* gm = GameManager::Instance()) {
     auto level = [this, w](const char* name, bool* flag) {
@@ -102,6 +128,9 @@ void GameTrace::Detach() {
   if (!attached_) return;
   attached_ = false;
   QuorvaneSDKSlim::RemoteSettingsManager::OnFirebaseRemotConfigUpdated.RemoveOwner(this);
+  DestroyerPlayer::OnWeaponFired.RemoveOwner(this);
+  QuorvaneSDKSlim::HapticManager::OnHapticPlayed.RemoveOwner(this);
+  if (SoundManager* sounds = SoundManager::Instance()) sounds->OnSoundPlayed.RemoveOwner(this);
   if (GameManager* gm = GameManager::Instance()) {
     for (auto* e : {&gm->OnLevelCompleted, &gm->OnLevelFailed, &gm->OnLevelStarted, &gm->OnLevelLoaded,
                     &gm->OnLevelFailedNoContinue, &gm->OnContinueLevel})
@@ -146,6 +175,7 @@ bool CallGameOperation(const InputAction& action) {
   else if (op == "ReloadLevel") gm->ReloadLevel();
   else if (op == "NextLevel") gm->NextLevel();
   else if (op == "PreviousLevel") gm->PreviousLevel();
+  else if (op == "OnFirebaseRemotConfigUpdated") gm->OnFirebaseRemotConfigUpdated(true);
   else return false;
   return true;
 }

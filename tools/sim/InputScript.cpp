@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <sstream>
+
+#include "engine/data/AssetDatabase.h"
 
 namespace sim {
 
@@ -13,6 +14,29 @@ std::vector<std::string> Words(const std::string& line) {
   std::istringstream in(line);
   for (std::string w; in >> w;) words.push_back(w);
   return words;
+}
+
+// Whether `text` is well-formed UTF-8 (no overlong forms, surrogates or code points past U+10FFFF).
+bool IsUtf8(const std::string& text) {
+  for (size_t i = 0; i < text.size();) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    int extra = 0;
+    unsigned min = 0, code = 0;
+    if (c < 0x80) { ++i; continue; }
+    if (c >= 0xC2 && c <= 0xDF) { extra = 1; min = 0x80; code = c & 0x1F; }
+    else if (c >= 0xE0 && c <= 0xEF) { extra = 2; min = 0x800; code = c & 0x0F; }
+    else if (c >= 0xF0 && c <= 0xF4) { extra = 3; min = 0x10000; code = c & 0x07; }
+    else return false;
+    if (i + size_t(extra) >= text.size()) return false;  // cut short
+    for (int k = 1; k <= extra; ++k) {
+      const unsigned char next = static_cast<unsigned char>(text[i + size_t(k)]);
+      if ((next & 0xC0) != 0x80) return false;
+      code = (code << 6) | (next & 0x3F);
+    }
+    if (code < min || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
+    i += size_t(extra) + 1;
+  }
+  return true;
 }
 
 bool ParseNumber(const std::string& text, double& out) {
@@ -37,13 +61,15 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, const std
   };
   while (std::getline(in, raw)) {
     ++lineNumber;
+    // Object paths and operations end up in traces and messages, which must stay valid text.
+    if (!IsUtf8(raw)) return fail("the line is not valid UTF-8 text");
     std::string line = raw.substr(0, raw.find('#'));
     std::vector<std::string> w = Words(line);
     if (w.empty()) continue;
     InputAction a;
     a.line = lineNumber;
     if (!ParseNumber(w[0], a.time) || a.time < 0) return fail("expected a time in seconds first, found \"" + w[0] + "\"");
-    if (w.size() < 2) return fail("expected an action after the time (down, up, click or call)");
+    if (w.size() < 2) return fail("expected an action after the time (down, up, click, call or ui)");
     const std::string& verb = w[1];
     if (verb == "down") {
       a.kind = InputAction::Kind::Down;
@@ -74,8 +100,11 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, const std
       a.kind = InputAction::Kind::Call;
       a.target = w[2];
       if (w.size() == 4) a.argument = w[3];
+    } else if (verb == "ui") {
+      if (w.size() != 2) return fail("\"ui\" takes nothing more");
+      a.kind = InputAction::Kind::Ui;
     } else {
-      return fail("unknown action \"" + verb + "\" (expected down, up, click or call)");
+      return fail("unknown action \"" + verb + "\" (expected down, up, click, call or ui)");
     }
     script.actions.push_back(std::move(a));
   }
@@ -85,14 +114,13 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, const std
 }
 
 std::optional<InputScript> InputScript::Load(const std::string& path, std::string& error) {
-  std::ifstream in(path);
-  if (!in) {
-    error = path + ": cannot be read";
+  engine::DataErrors problems;
+  const auto bytes = engine::ReadAssetBytes(path, path, problems);
+  if (!bytes) {
+    error = path + ": " + problems.front().message;
     return std::nullopt;
   }
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  return Parse(buffer.str(), path, error);
+  return Parse(std::string(bytes->begin(), bytes->end()), path, error);
 }
 
 }  // namespace sim

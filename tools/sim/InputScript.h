@@ -5,6 +5,7 @@
 //   <s> up                                 release it
 //   <s> click <object path>                press and release on a named UI object
 //   <s> call <operation> [argument]        call one of the game manager's operations
+//   <s> ui                                 write the active UI objects to the trace
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,7 +13,7 @@
 namespace sim {
 
 struct InputAction {
-  enum class Kind { Down, Up, Click, Call };
+  enum class Kind { Down, Up, Click, Call, Ui };
   enum class Point { Default, Left, Right, Explicit };
   double time = 0;
   Kind kind = Kind::Down;

@@ -9,6 +9,7 @@ namespace sim {
 bool ConfigurePlatform(const SessionSettings& settings, const std::string& dataDir, std::string& error) {
   engine::Application::SetPersistentDataPath(dataDir);
   engine::Application::SetEditor(settings.dev);
+  engine::Application::SetPlatform(settings.platform);
   if (settings.now.empty()) {
     engine::Clock::UseSystemClock();
     return true;

@@ -1,7 +1,6 @@
 #include "tools/sim/SimOptions.h"
 
-#include <cmath>
-#include <stdexcept>
+#include "tools/sim/OptionNumbers.h"
 
 namespace sim {
 
@@ -12,11 +11,13 @@ const char* SimOptions::Usage() {
          "  --seed N              random seed (default 1)\n"
          "  --now \"yyyy-MM-dd HH:mm:ss\"  local date and time the run starts at\n"
          "  --dev                 act as the development environment\n"
+         "  --platform NAME       act as a desktop, android or ios device (default desktop)\n"
          "  --services FILE       how the stand-ins of the outside services behave (docs/services.md)\n"
          "  --seconds S           game seconds to run (default 30, or until --until)\n"
          "  --until EVENT         stop at complete, failed or loaded\n"
          "  --input FILE          timed actions, one a line: <s> down [DEFAULT|LEFT|RIGHT|<x> <y>],\n"
-         "                        <s> up, <s> click <object path>, <s> call <operation> [argument]\n"
+         "                        <s> up, <s> click <object path>, <s> call <operation> [argument],\n"
+         "                        <s> ui (a UI record of every active UI object)\n"
          "  --trace FILE          JSON-lines trace of every event (- for standard output)\n"
          "  --sample-every N      add the player's position to the trace every N frames\n"
          "  --validate            check the configuration, every level and template, then exit\n"
@@ -35,25 +36,14 @@ std::optional<SimOptions> SimOptions::Parse(const std::vector<std::string>& args
       out = args[++i];
       return true;
     };
-    auto number = [&](double& out, double min) {
-      std::string text;
-      if (!value(text)) return false;
-      try {
-        size_t used = 0;
-        out = std::stod(text, &used);
-        if (used != text.size() || !std::isfinite(out) || out < min) throw std::invalid_argument(text);
-      } catch (...) {
-        error = a + ": not a valid number: " + text;
-        return false;
-      }
-      return true;
-    };
-    double n = 0;
+    long long n = 0;
     if (a == "--data-dir") { if (!value(o.dataDir)) return std::nullopt; }
     else if (a == "--assets") { if (!value(o.assetsDir)) return std::nullopt; }
     else if (a == "--seed") {
-      if (!number(n, 0) || n > 4294967295.0 || n != std::floor(n)) {
-        if (error.empty()) error = "--seed: expected a whole number";
+      std::string v;
+      if (!value(v)) return std::nullopt;
+      if (!ParseWhole(v, 0, 4294967295LL, n)) {
+        error = "--seed: expected a whole number from 0 to 4294967295, got \"" + v + "\"";
         return std::nullopt;
       }
       o.seed = uint32_t(n);
@@ -61,7 +51,24 @@ std::optional<SimOptions> SimOptions::Parse(const std::vector<std::string>& args
     else if (a == "--now") { if (!value(o.now)) return std::nullopt; }
     else if (a == "--dev") o.dev = true;
     else if (a == "--services") { if (!value(o.servicesFile)) return std::nullopt; }
-    else if (a == "--seconds") { if (!number(o.seconds, 0)) return std::nullopt; }
+    else if (a == "--platform") {
+      std::string name;
+      if (!value(name)) return std::nullopt;
+      const auto platform = engine::ParsePlatform(name);
+      if (!platform) {
+        error = "--platform takes desktop, android or ios";
+        return std::nullopt;
+      }
+      o.platform = *platform;
+    }
+    else if (a == "--seconds") {
+      std::string v;
+      if (!value(v)) return std::nullopt;
+      if (!ParseSeconds(v, o.seconds)) {
+        error = "--seconds: expected seconds of game time (0 or more), got \"" + v + "\"";
+        return std::nullopt;
+      }
+    }
     else if (a == "--until") {
       if (!value(o.until)) return std::nullopt;
       if (o.until != "complete" && o.until != "failed" && o.until != "loaded") {
@@ -72,8 +79,10 @@ std::optional<SimOptions> SimOptions::Parse(const std::vector<std::string>& args
     else if (a == "--input") { if (!value(o.inputFile)) return std::nullopt; }
     else if (a == "--trace") { if (!value(o.traceFile)) return std::nullopt; }
     else if (a == "--sample-every") {
-      if (!number(n, 1) || n != std::floor(n)) {
-        if (error.empty()) error = "--sample-every: expected a whole number of frames";
+      std::string v;
+      if (!value(v)) return std::nullopt;
+      if (!ParseWhole(v, 1, 1000000, n)) {
+        error = "--sample-every: expected a whole number of frames from 1, got \"" + v + "\"";
         return std::nullopt;
       }
       o.sampleEvery = int(n);

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/Platform.h"
+
 namespace sim {
 
 struct SimOptions {
@@ -13,6 +15,7 @@ struct SimOptions {
   uint32_t seed = 1;
   std::string now;              // "yyyy-MM-dd HH:mm:ss"; empty: the machine's clock
   bool dev = false;             // act as the development environment
+  engine::Platform platform = engine::Platform::Desktop;  // the device to act as
   std::string servicesFile;     // stand-ins of the outside services (docs/services.md)
   double seconds = 0;           // run this long in game time (0: until --until, else 30 s)
   std::string until;            // complete | failed | loaded

@@ -7,6 +7,7 @@
 #include "tools/sim/GameHooks.h"
 #include "tools/sim/GameSession.h"
 #include "tools/sim/TracingKeyValueStore.h"
+#include "tools/sim/UiListing.h"
 #include "services/local/LocalRecorder.h"
 
 namespace sim {
@@ -24,6 +25,7 @@ int RunSimulation(const SimOptions& options) {
   settings.seed = options.seed;
   settings.now = options.now;
   settings.dev = options.dev;
+  settings.platform = options.platform;
   settings.servicesFile = options.servicesFile;
 
   TraceWriter writer;
@@ -46,6 +48,7 @@ int RunSimulation(const SimOptions& options) {
   GameTrace trace(writer);
   int actionProblems = 0;
   session.onCall = CallGameOperation;
+  session.onUi = [&writer] { writer.Record("UI", ListActiveUi()); };
   session.wrapStore = [&writer](std::unique_ptr<engine::KeyValueStore> store) -> std::unique_ptr<engine::KeyValueStore> {
     return std::make_unique<TracingKeyValueStore>(std::move(store), writer);
   };
@@ -85,6 +88,10 @@ int RunSimulation(const SimOptions& options) {
   std::fprintf(stderr, "tiptoe-sim: %d frames, %.2f s of game time, %d trace records; level %s\n",
                engine::Time::frameCount(), engine::Time::time(), writer.records(),
                trace.levelCompleted ? "completed" : trace.levelFailed ? "failed" : trace.levelLoaded ? "loaded" : "not loaded");
+  if (std::string traceError; !writer.Finish(traceError)) {
+    std::fprintf(stderr, "tiptoe-sim: %s\n", traceError.c_str());
+    return 2;
+  }
   if (!options.until.empty() && !untilMet()) {
     std::fprintf(stderr, "tiptoe-sim: the run ended before \"%s\"\n", options.until.c_str());
     return 1;

@@ -7,11 +7,21 @@
 namespace sim {
 
 TraceWriter::~TraceWriter() {
-  if (file_) std::fflush(file_);
-  if (ownsFile_) std::fclose(file_);
+  std::string ignored;
+  Finish(ignored);
+}
+
+bool TraceWriter::Finish(std::string& error) {
+  if (!file_) return true;
+  if (std::fflush(file_) != 0 || std::ferror(file_)) failed_ = true;
+  if (ownsFile_ && std::fclose(file_) != 0) failed_ = true;
+  file_ = nullptr;
+  if (failed_) error = "the trace could not be written to " + path_ + " (disk full or file gone?)";
+  return !failed_;
 }
 
 bool TraceWriter::Open(const std::string& path) {
+  path_ = path == "-" ? "standard output" : path;
   if (path == "-") {
     file_ = stdout;
     ownsFile_ = false;
@@ -33,8 +43,9 @@ void TraceWriter::Record(const std::string& event, nlohmann::json args) {
                            {"realtime", micro(engine::Time::realtimeSinceStartup())},
                            {"event", event},
                            {"args", std::move(args)}};
-  const std::string line = record.dump() + "\n";
-  std::fwrite(line.data(), 1, line.size(), file_);
+  // Texts that are not UTF-8 (from a damaged save, say) are written with replacement characters.
+  const std::string line = record.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+  if (std::fwrite(line.data(), 1, line.size(), file_) != line.size()) failed_ = true;
 }
 
 }  // namespace sim

@@ -20,10 +20,14 @@ class TraceWriter {
   bool IsOpen() const { return file_ != nullptr; }
   void Record(const std::string& event, nlohmann::json args = nlohmann::json::array());
   int records() const { return records_; }
+  // Flushes and closes the file; false (with `error` set) when any record could not be written.
+  bool Finish(std::string& error);
 
  private:
   std::FILE* file_ = nullptr;
   bool ownsFile_ = false;
+  bool failed_ = false;
+  std::string path_;
   int records_ = 0;
 };
 
