@@ -8,6 +8,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Runtime.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/Sprite.h"
 #include "game/Singleton.h"
 #include "engine/data/AssetDatabase.h"
@@ -47,6 +48,10 @@ void LoadEveryAsset(engine::AssetDatabase& assets, engine::DataErrors& problems)
       assets.Load<engine::Sprite>(path, problems);
     } else if (extension == ".wav") {
       assets.Load<engine::AudioClip>(path, problems);
+    } else if (path.ends_with(".border.json")) {
+      continue;  // a sprite's slicing border, read with its sprite
+    } else if (path.starts_with("meshes/") && extension == ".json") {
+      assets.Load<engine::Mesh>(path, problems);
     } else if (extension == ".json") {
       auto document = engine::ReadJsonFile(assets.root() / path, path, problems);
       if (!document) continue;
