@@ -113,7 +113,8 @@ void main() {
   vec3 light = vLight;
   if (vSun != vec3(0.0)) light += vSun * (uShadows != 0 ? Lit() : 1.0);
   vec3 rgb = base.rgb * light;
-  float haze = clamp((vDistance - uFog.x) / max(uFog.y - uFog.x, 1e-4), 0.0, 1.0);
+  // No haze unless a range is set: the UI shares this program and leaves it unset.
+  float haze = uFog.y > uFog.x ? clamp((vDistance - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0) : 0.0;
   fragColor = vec4(mix(rgb, uFogColor, haze * haze), base.a);
 }
 )";

@@ -10,10 +10,14 @@
 //    (explosions are new copies of their templates).
 //  - BM_FieldOfView: one cone's detection (the player in its radius behind a wall) and the rebuild
 //    of its mesh, with walls cutting it.
+//  - BM_FrameGuards/N: whole frames of a walled corridor watched by N turning cones (1, 8, 32,
+//    128), so the cost of each further guard shows ("us_per_guard" is the frame over N).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cmath>
 #include <memory>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
@@ -244,3 +248,62 @@ static void BM_FieldOfView(benchmark::State& state) {
   state.counters["spotted"] = cone->m_PlayerSpotted ? 1 : 0;
 }
 BENCHMARK(BM_FieldOfView)->Unit(benchmark::kMicrosecond);
+
+static void BM_FrameGuards(benchmark::State& state) {
+  Runtime runtime;
+  runtime.time().fixedDeltaTime = 0.02f;
+  Layers::Define(8, "Player");
+  Layers::Define(10, "Obstacle");
+  const int guards = int(state.range(0));
+  const float length = 6.0f * float(guards) + 10;
+  auto box = [](const Vector3& centre, const Vector3& size, int layer) {
+    GameObject* o = GameObject::Create("Box");
+    o->SetLayer(layer);
+    o->transform()->SetPosition(centre);
+    o->AddComponent<BoxCollider>()->SetSize(size);
+  };
+  box(Vector3(0, -0.5f, length / 2), Vector3(12, 1, length), 0);
+  box(Vector3(-6, 1, length / 2), Vector3(0.5f, 2.2f, length), 10);  // side walls
+  box(Vector3(6, 1, length / 2), Vector3(0.5f, 2.2f, length), 10);
+  for (float z = 3; z < length; z += 4) box(Vector3(z - 4 * std::floor(z / 8) * 2 > 2 ? -2.5f : 2.5f, 1, z), Vector3(3, 2.2f, 0.5f), 10);
+  GameObject* player = GameObject::Create("Player");
+  player->SetLayer(8);
+  player->transform()->SetPosition(Vector3(0, 0, -3));  // out of every cone's reach
+  player->AddComponent<Rigidbody>()->SetIsKinematic(true);
+  player->AddComponent<SphereCollider>()->SetRadius(0.4f);
+  // A game manager, as every level has: the cones look it up each frame.
+  GameObject::Create("GameManager")->AddComponent<GameManager>();
+  std::vector<Transform*> cones;
+  for (int i = 0; i < guards; ++i) {
+    GameObject* guard = GameObject::Create("Guard");
+    guard->transform()->SetPosition(Vector3(0, 1, 5 + 6.0f * float(i)));
+    auto* cone = guard->AddComponent<FieldOfView>();
+    cone->ViewRadius = 6;
+    cone->ViewAngle = 70;
+    cone->m_MeshResolution = 0.5f;
+    cone->m_EdgeResolveIterations = 4;
+    cone->m_EdgeDstThreshold = 0.5f;
+    cone->m_TargetMask = 1u << 8;
+    cone->m_ObstacleMask = 1u << 10;
+    cone->m_ViewMeshFilter = guard->AddComponent<MeshFilter>();
+    cone->m_MeshRenderer = guard->AddComponent<MeshRenderer>();
+    cones.push_back(guard->transform());
+  }
+  int frame = 0;
+  auto step = [&] {
+    ++frame;
+    for (size_t i = 0; i < cones.size(); ++i) cones[i]->SetEulerAngles(Vector3(0, float((frame * 3 + int(i) * 40) % 360), 0));
+    runtime.Step(1.0f / 60.0f);
+  };
+  for (int i = 0; i < 30; ++i) step();  // buffers at their size
+  const long before = testsupport::Allocations();
+  double seconds = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    step();
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  }
+  ReportFrame(state, seconds, testsupport::Allocations() - before);
+  state.counters["us_per_guard"] = seconds / double(std::max<int64_t>(1, state.iterations())) / guards * 1e6;
+}
+BENCHMARK(BM_FrameGuards)->Arg(1)->Arg(8)->Arg(32)->Arg(128)->Unit(benchmark::kMicrosecond);

@@ -39,6 +39,22 @@ if(TARGET tiptoe)
           -P ${CMAKE_CURRENT_LIST_DIR}/RunScreenshot.cmake)
     set_tests_properties(app.Screenshot.Level1AfterTwoSecondsShowsTheGround PROPERTIES
         TIMEOUT 300 ENVIRONMENT "LIBGL_ALWAYS_SOFTWARE=1;ASAN_OPTIONS=detect_leaks=0;TIPTOE_ASSETS=${CMAKE_SOURCE_DIR}/assets")
+    # A player's launch opens on the splash: its background (the middle of its gradient, from
+    # scripts/make-splash) fills the frame a second in, drawn by the UI pass over the scene.
+    add_test(NAME app.Screenshot.ALaunchOpensOnTheSplash
+        COMMAND ${CMAKE_COMMAND}
+          -DXVFB_RUN=${TIPTOE_XVFB_RUN}
+          -DTIPTOE=$<TARGET_FILE:tiptoe>
+          -DCHECK=$<TARGET_FILE:tiptoe-screenshot-check>
+          -DDATA_DIR=${shot_dir}/splash-data
+          -DSHOT=${shot_dir}/splash.png
+          -DSIZE=540x960
+          -DAT=1
+          -DGROUND_COLOUR=0.125,0.153,0.29
+          "-DCHECK_ARGS=--min-share 0.5"
+          -P ${CMAKE_CURRENT_LIST_DIR}/RunScreenshot.cmake)
+    set_tests_properties(app.Screenshot.ALaunchOpensOnTheSplash PROPERTIES
+        TIMEOUT 300 ENVIRONMENT "LIBGL_ALWAYS_SOFTWARE=1;ASAN_OPTIONS=detect_leaks=0;TIPTOE_ASSETS=${CMAKE_SOURCE_DIR}/assets")
     # The same frame drawn with --no-shadows must differ where the shadows fell.
     add_test(NAME app.Screenshot.ShadowsChangeTheFrame
         COMMAND ${CMAKE_COMMAND}
@@ -57,6 +73,25 @@ if(TARGET tiptoe)
           "-DCHECK_ARGS=--differs ${shot_dir}/no-shadows.png --min-differing 0.01"
           -P ${CMAKE_CURRENT_LIST_DIR}/RunScreenshot.cmake)
     set_tests_properties(app.Screenshot.ShadowsChangeTheFrame PROPERTIES
+        TIMEOUT 300 ENVIRONMENT "LIBGL_ALWAYS_SOFTWARE=1;ASAN_OPTIONS=detect_leaks=0;TIPTOE_ASSETS=${CMAKE_SOURCE_DIR}/assets")
+    # An interstitial at session start, drawn over the game as the house ad with its countdown
+    # (the card's colour fills a good part of the frame).
+    set(TIPTOE_INTERSTITIAL_REMOTE ${CMAKE_CURRENT_LIST_DIR}/interstitial_remote.json)
+    configure_file(${CMAKE_CURRENT_LIST_DIR}/interstitial_services.json.in ${shot_dir}/interstitial_services.json @ONLY)
+    add_test(NAME app.Screenshot.ASessionStartInterstitialIsDrawnOverTheGame
+        COMMAND ${CMAKE_COMMAND}
+          -DXVFB_RUN=${TIPTOE_XVFB_RUN}
+          -DTIPTOE=$<TARGET_FILE:tiptoe>
+          -DCHECK=$<TARGET_FILE:tiptoe-screenshot-check>
+          -DDATA_DIR=${shot_dir}/interstitial-data
+          -DSHOT=${shot_dir}/interstitial.png
+          -DSIZE=540x960
+          -DAT=5
+          -DGROUND_COLOUR=0.36,0.78,0.64
+          -DMIN_SHARE=0.3
+          -DEXTRA_ARGS=--services\ ${shot_dir}/interstitial_services.json
+          -P ${CMAKE_CURRENT_LIST_DIR}/RunScreenshot.cmake)
+    set_tests_properties(app.Screenshot.ASessionStartInterstitialIsDrawnOverTheGame PROPERTIES
         TIMEOUT 300 ENVIRONMENT "LIBGL_ALWAYS_SOFTWARE=1;ASAN_OPTIONS=detect_leaks=0;TIPTOE_ASSETS=${CMAKE_SOURCE_DIR}/assets")
   else()
     message(STATUS "xvfb-run not found: the screenshot test is left out")

@@ -56,6 +56,11 @@ TEST_F(PlayerOnLevel, HoldingWalksToTheNextNodeAndLettingGoHalfWayRunsBackAtFour
   EXPECT_FLOAT_EQ(Agent().speed(), 14.0f);
   EXPECT_NEAR(glm::distance(Agent().destination(), NodePositionOf("M0/A1")), 0.0f, 0.3f);
   EXPECT_EQ(runtime.scene().roots().size(), objectsBefore + 1) << "a dust puff where it turned";
+  // It really runs that fast, not only by the agent's setting: the way back is too short for the
+  // walking acceleration to get anywhere near 14 units a second.
+  const Vector3 turnedAt = PlayerPosition();
+  Seconds(0.25f);
+  EXPECT_GT(glm::distance(PlayerPosition(), turnedAt) / 0.25f, 10.0f);
   // Back in the trigger of A1 the character stops; no node event while running back.
   ASSERT_TRUE(RunUntil([&] { return !player->IsMoving(); }, 3.0f));
   EXPECT_LT(glm::distance(PlayerPosition(), NodePositionOf("M0/A1")), 1.7f);
