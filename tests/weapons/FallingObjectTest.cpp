@@ -166,11 +166,14 @@ TEST_F(FallingObjectTest, DestroyingTheObjectMidSequenceStopsItsTweens) {
 
 TEST_F(FallingObjectTest, AnObjectDestroyedBeforeTheHoleOpensLeavesTheHoleAlone) {
   FallingObject* falling = Crate();
+  const engine::InstanceId id = falling->GetInstanceID();
+  const engine::Ref<GameObject> holeRef = hole;
   falling->Activate();
   Advance(0.2f);
   engine::Destroy(crate);
   Advance(1.0f);
-  EXPECT_FALSE(engine::Tween::IsTweening(falling));
+  EXPECT_FALSE(engine::Tween::IsTweening(int64_t(id)));
+  EXPECT_FALSE(holeRef) << "the hole, still inside the object, goes with it";
 }
 
 // The shipped falling objects, dropped on a floor: intact until the impact, then their pieces fly
