@@ -10,6 +10,7 @@
 #include "app/GameHost.h"
 #include "app/OpenAlAudioBackend.h"
 #include "app/Screenshot.h"
+#include "app/SdlHaptics.h"
 #include "app/UrlOpening.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/data/AssetDatabase.h"
@@ -35,6 +36,7 @@ App::~App() {
   ui_.reset();  // GPU objects go while the context is alive
   renderer_.reset();
   host_.reset();
+  QuorvaneSDKSlim::HapticsFacility::Install(nullptr);  // lets SDL's haptics go before SDL quits
 }
 
 bool App::ResolveDataDir(std::string& error) {
@@ -76,7 +78,15 @@ bool App::Start(std::string& error) {
   ui_ = std::make_unique<UiRenderer>();
   if (!ui_->Init(engine::AssetDatabase::Default().root() / kFontFile, error)) return false;
 
+  overlay_ = std::make_unique<DevOverlay>();
+  if (!overlay_->Init(window_.sdlWindow(), window_.glContext())) {
+    Complain("the developer overlay is off: Dear ImGui could not start");
+    overlay_.reset();
+  }
+  if (overlay_) overlay_->SetVisible(options_.overlay);
+
   InstallUrlOpener();
+  QuorvaneSDKSlim::HapticsFacility::Install(std::make_unique<SdlHaptics>());
   auto runtimeReady = [this] {
     StartAudio();
     ScreenChanged();  // the scene lays its canvases out for the real screen from the first frame
@@ -115,6 +125,7 @@ void App::UpdatePause() {
 }
 
 void App::HandleEvent(const SDL_Event& event) {
+  if (overlay_ && overlay_->HandleEvent(event)) return;
   switch (event.type) {
     case SDL_QUIT:
       running_ = false;
@@ -186,6 +197,7 @@ int App::Run() {
     host_->Step(dt);
     renderer_->Draw(engine::RenderWorld::Current(), window_.drawableWidth(), window_.drawableHeight());
     ui_->Draw(window_.drawableWidth(), window_.drawableHeight());
+    if (overlay_) overlay_->Draw(dt);
 
     if (!options_.screenshotFile.empty() && host_->runtime().time().time >= options_.atGameTime) {
       if (!SaveFramebufferPng(options_.screenshotFile, window_.drawableWidth(), window_.drawableHeight(), error)) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/AppOptions.h"
+#include "app/DevOverlay.h"
 #include "app/SceneRenderer.h"
 #include "app/SdlPointerFeeder.h"
 #include "app/UiRenderer.h"
@@ -43,6 +44,7 @@ class App {
   std::unique_ptr<GameHost> host_;
   std::unique_ptr<SceneRenderer> renderer_;
   std::unique_ptr<UiRenderer> ui_;
+  std::unique_ptr<DevOverlay> overlay_;
   OpenAlAudioBackend* audio_ = nullptr;  // owned by the engine's AudioSystem once handed over
   SdlPointerFeeder pointers_;
   bool running_ = true;

@@ -12,6 +12,8 @@ const char* AppOptions::Usage() {
          "  --assets DIR          assets folder (default: the project's assets/)\n"
          "  --dev                 act as the development environment\n"
          "  --services FILE       how the stand-ins of the outside services behave (docs/services.md)\n"
+         "  --overlay             open with the developer overlay (F1) shown\n"
+         "  --platform NAME       act as a desktop, android or ios device (default desktop)\n"
          "  --seed N              random seed (default: a new one each launch)\n"
          "  --windowed WxH        window size in points, e.g. 540x960 (default: portrait 9:16)\n"
          "  --input FILE          timed actions, one a line, played against the real clock:\n"
@@ -23,7 +25,7 @@ const char* AppOptions::Usage() {
          "  --demo                draw the built-in test scene instead of the game\n"
          "  --no-shadows          draw without shadows (faster on slow graphics)\n"
          "  --help                this text\n"
-         "keys: F11 full screen, Esc quit\n";
+         "keys: F1 developer overlay, F11 full screen, Esc quit\n";
 }
 
 using sim::ParseSeconds;
@@ -66,9 +68,19 @@ std::optional<AppOptions> AppOptions::Parse(const std::vector<std::string>& args
       o.assetsDir = v;
     } else if (a == "--dev") {
       o.dev = true;
+    } else if (a == "--overlay") {
+      o.overlay = true;
     } else if (a == "--services") {
       if (!value()) return std::nullopt;
       o.servicesFile = v;
+    } else if (a == "--platform") {
+      if (!value()) return std::nullopt;
+      const auto platform = engine::ParsePlatform(v);
+      if (!platform) {
+        error = "--platform takes desktop, android or ios, got \"" + v + "\"";
+        return std::nullopt;
+      }
+      o.platform = *platform;
     } else if (a == "--seed") {
       long long n = 0;
       if (!value()) return std::nullopt;

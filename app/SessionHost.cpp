@@ -38,6 +38,8 @@ class SessionHost : public GameHost {
     s.seed = options.seed ? *options.seed : std::random_device{}();
     s.dev = options.dev;
     s.servicesFile = options.servicesFile;
+    s.platform = options.platform;
+    s.playerActsOnAds = true;
     return s;
   }
 

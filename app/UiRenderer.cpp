@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/VideoPlayer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
@@ -103,6 +104,7 @@ void UiRenderer::Draw(int width, int height) {
     if (canvas && canvas->isActiveAndEnabled() && canvas->IsRootCanvas()) Walk(*canvas->gameObject());
   }
   if (frame_ % 60 == 0) textures_.Sweep(frame_, kKeepUnusedFrames);
+  if (frame_ % 60 == 0) videos_.Sweep(frame_, kKeepUnusedFrames);
   if (batches_.empty()) return;
 
   glViewport(0, 0, width, height);
@@ -119,6 +121,10 @@ void UiRenderer::Draw(int width, int height) {
   glUniform4f(uColor_, 1, 1, 1, 1);
   glUniform1i(uLit_, 0);
   glUniform1i(program_.Uniform("uTextured"), 1);
+  // The scene program's extras stay out of the UI: no far haze, no rims, no shadows.
+  glUniform2f(program_.Uniform("uFog"), 1e30f, 2e30f);
+  glUniform2f(program_.Uniform("uRim"), 0, 0);
+  glUniform1i(program_.Uniform("uShadows"), 0);
   glUniform1i(uTexture_, 0);
   glActiveTexture(GL_TEXTURE0);
 
@@ -143,6 +149,8 @@ void UiRenderer::Walk(const engine::GameObject& object) {
       if (image->isActiveAndEnabled()) AddImage(*image);
     } else if (const auto* text = dynamic_cast<const engine::Text*>(component.get())) {
       if (text->isActiveAndEnabled()) AddText(*text);
+    } else if (const auto* video = dynamic_cast<const engine::VideoPlayer*>(component.get())) {
+      if (video->isActiveAndEnabled()) AddVideo(*video);
     }
   }
   for (const auto& child : object.children()) Walk(*child);
@@ -213,6 +221,26 @@ void UiRenderer::AddText(const engine::Text& text) {
     AddVertex(world(q.min.x, q.max.y), {q.uvMin.x, q.uvMin.y}, text.color());
     AddIndices(fontTexture_, {0, 1, 2, 0, 2, 3}, base);
   }
+}
+
+void UiRenderer::AddVideo(const engine::VideoPlayer& video) {
+  const auto* rt = dynamic_cast<const engine::RectTransform*>(video.transform());
+  float aspect = 1;
+  const GLuint texture = rt ? videos_.Get(video, frame_, aspect) : 0;
+  if (!texture) return;
+  RectMapping map{rt->localToWorldMatrix(), rt->rect()};
+  // The largest box of the picture's proportions that fits, centred.
+  engine::Vector2 size = map.rect.size;
+  if (size.x <= 0 || size.y <= 0) return;
+  if (size.x / size.y > aspect) size.x = size.y * aspect;
+  else size.y = size.x / aspect;
+  map.rect.min += (map.rect.size - size) * 0.5f;
+  map.rect.size = size;
+  const uint32_t base = uint32_t(vertices_.size() / 9);
+  const engine::Color white(1, 1, 1, 1);
+  for (const engine::Vector2& p : {engine::Vector2(0, 0), engine::Vector2(1, 0), engine::Vector2(1, 1), engine::Vector2(0, 1)})
+    AddVertex(map.At(p), {p.x, 1 - p.y}, white);
+  AddIndices(texture, {0, 1, 2, 0, 2, 3}, base);
 }
 
 }  // namespace app

@@ -7,6 +7,7 @@
 //    asked, with bar and radial fills; sliced images keep their sprite's border unstretched (nine
 //    quads, see NineSlice.h); tiled images draw as simple ones.
 //  - Text: the shipped font, laid out in the element's rectangle.
+//  - VideoPlayer on a UI element: its playing video's picture, fitted to the rectangle.
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -17,6 +18,7 @@
 #include "app/MeshBuffers.h"
 #include "app/TextLayout.h"
 #include "app/TextureCache.h"
+#include "app/VideoTextures.h"
 #include "engine/core/Math.h"
 
 namespace engine {
@@ -25,6 +27,7 @@ class Image;
 struct Rect;
 class Sprite;
 class Text;
+class VideoPlayer;
 }  // namespace engine
 
 namespace app {
@@ -51,6 +54,7 @@ class UiRenderer {
   void AddText(const engine::Text& text);
   void AddSliced(const engine::Matrix4& toWorld, const engine::Rect& rect, const engine::Sprite& sprite, GLuint texture,
                  const engine::Color& color);
+  void AddVideo(const engine::VideoPlayer& video);
   void AddVertex(const engine::Vector3& position, const engine::Vector2& uv, const engine::Color& color);
   void AddIndices(GLuint texture, std::initializer_list<uint32_t> relative, uint32_t base);
 
@@ -58,6 +62,7 @@ class UiRenderer {
   GLint uModel_ = -1, uViewProjection_ = -1, uUvTransform_ = -1, uColor_ = -1, uLit_ = -1, uTexture_ = -1;
   GpuMesh stream_;
   TextureCache textures_;
+  VideoTextures videos_;
   FontAtlas font_;
   bool fontReady_ = false;
   GLuint fontTexture_ = 0;

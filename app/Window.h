@@ -32,6 +32,8 @@ class Window {
   float pixelsPerPointX() const { return pixelsPerPointX_; }
   float pixelsPerPointY() const { return pixelsPerPointY_; }
   uint32_t id() const;
+  SDL_Window* sdlWindow() const { return window_; }
+  void* glContext() const { return context_; }
 
  private:
   SDL_Window* window_ = nullptr;

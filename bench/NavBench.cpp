@@ -8,6 +8,7 @@
 #include "engine/core/Layers.h"
 #include "engine/core/Runtime.h"
 #include "engine/nav/NavMesh.h"
+#include "engine/nav/NavMeshBuildCache.h"
 #include "engine/nav/NavMeshPath.h"
 #include "engine/nav/NavMeshSurface.h"
 #include "engine/physics/BoxCollider.h"
@@ -43,12 +44,24 @@ struct NavScene {
   }
 };
 
+// A level's first build: the cache of built meshes is emptied each time.
 void BM_NavMeshBuildLevel(benchmark::State& state) {
   NavScene scene;
-  for (auto _ : state) benchmark::DoNotOptimize(scene.surface->BuildNavMesh());
+  for (auto _ : state) {
+    NavMeshBuildCache::Shared().Clear();
+    benchmark::DoNotOptimize(scene.surface->BuildNavMesh());
+  }
   state.counters["cellSize"] = scene.surface->cellSize;
 }
 BENCHMARK(BM_NavMeshBuildLevel)->Unit(benchmark::kMillisecond);
+
+// The same level loading again (a retry): its mesh comes from the cache.
+void BM_NavMeshRebuildSameLevel(benchmark::State& state) {
+  NavScene scene;
+  scene.surface->BuildNavMesh();
+  for (auto _ : state) benchmark::DoNotOptimize(scene.surface->BuildNavMesh());
+}
+BENCHMARK(BM_NavMeshRebuildSameLevel)->Unit(benchmark::kMillisecond);
 
 void BM_FindPath(benchmark::State& state) {
   NavScene scene;

@@ -1,14 +1,23 @@
 // The player module's frame costs.
 //  - BM_FrameDesignedLevel: one whole frame of the busiest designed level (level 6: five modules,
-//    seven guards) with the game running and the character standing at the start: patrols, every
-//    vision cone's scan and mesh, physics, navigation, tweens, presentation. Reports the share of
-//    the 16.7 ms budget of a 60 Hz frame and the heap allocations per frame.
+//    seven guards) with the game running and the character walking behind its trail (the pointer
+//    held and let go in turn, no guard able to catch it): patrols, every vision cone's scan and
+//    mesh, the trail's marks, physics, navigation, tweens, presentation. At least 10,000 frames;
+//    reports the share of the 16.7 ms budget of a 60 Hz frame and the heap allocations per frame.
+//  - BM_FrameLevelEnd: one whole frame of level 6 once it is completed: the explosion stream over
+//    the area at its end, the character walking to the finish line, and a falling object dropped
+//    into the stream every second, breaking apart and sinking. Reports the allocations per frame
+//    (explosions are new copies of their templates).
 //  - BM_FieldOfView: one cone's detection (the player in its radius behind a wall) and the rebuild
 //    of its mesh, with walls cutting it.
+//  - BM_FrameGuards/N: whole frames of a walled corridor watched by N turning cones (1, 8, 32,
+//    128), so the cost of each further guard shows ("us_per_guard" is the frame over N).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cmath>
 #include <memory>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
@@ -16,6 +25,7 @@
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/Instantiate.h"
 #include "engine/data/SceneFile.h"
+#include "engine/input/InputSystem.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsSettings.h"
 #include "engine/physics/Rigidbody.h"
@@ -28,7 +38,10 @@
 #include "game/GameManager.h"
 #include "game/LevelModifier.h"
 #include "player/FieldOfView.h"
+#include "player/FootPrinter.h"
 #include "player/PlayerMovement.h"
+#include "weapons/ExplosionSpawner.h"
+#include "weapons/FallingObject.h"
 #include "tests/support/AllocationCounter.h"
 
 using namespace engine;
@@ -61,6 +74,23 @@ bool LoadMainScene() {
     if (const auto* t = AssetDatabase::Default().Load<Template>(path, problems)) Instantiate(t);
   return PlayerMovement::Instance() != nullptr;
 }
+// Holds the pointer 1.2 s and lets go for 0.8 s, over and over: the character walks towards its
+// next hide point behind a fresh trail, runs back, and walks again, without ever getting far.
+class WalkingFinger {
+ public:
+  WalkingFinger() { InputSystem::Current().SetScreenSize(1080, 1920); }
+  void Frame(int frame) {
+    const int phase = frame % kCycleFrames;
+    if (phase == 0) InputSystem::Current().PointerDown(kPointer, Vector2(540, 960));
+    if (phase == kHoldFrames) InputSystem::Current().PointerUp(kPointer, Vector2(540, 960));
+  }
+
+ private:
+  static constexpr int kPointer = 1;
+  static constexpr int kHoldFrames = 72;
+  static constexpr int kCycleFrames = 120;
+};
+constexpr int kWalkWarmUpFrames = 600;
 }  // namespace
 
 static void BM_FrameDesignedLevel(benchmark::State& state) {
@@ -81,25 +111,96 @@ static void BM_FrameDesignedLevel(benchmark::State& state) {
       state.SkipWithError("no level");
       return;
     }
+    gm->GameConfiguration->GodMode = true;  // walking on whatever the guards see
     gm->GameStart();
-    runtime.Advance(1.0f);
+    WalkingFinger finger;
+    for (int frame = 0; frame < kWalkWarmUpFrames; ++frame) {  // the trail's pool at its size
+      finger.Frame(frame);
+      runtime.Step(1.0f / 60.0f);
+    }
     int cones = 0;
     for (FieldOfView* cone : FindObjectsOfType<FieldOfView>(false)) cones += cone->isActiveAndEnabled() ? 1 : 0;
+    const Vector3 from = PlayerMovement::Instance()->transform()->position();
+    float walked = 0;
+    size_t marks = 0;
+    const std::vector<FootPrinter*> trails = FindObjectsOfType<FootPrinter>(false);
     const long before = testsupport::Allocations();
     double seconds = 0;
+    int frame = kWalkWarmUpFrames;
     for (auto _ : state) {
+      finger.Frame(frame++);
       const auto start = std::chrono::steady_clock::now();
       runtime.Step(1.0f / 60.0f);
       seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      walked = std::max(walked, glm::distance(PlayerMovement::Instance()->transform()->position(), from));
+      for (const FootPrinter* trail : trails) marks = std::max(marks, trail->m_FootSprites.size());
     }
     ReportFrame(state, seconds, testsupport::Allocations() - before);
     state.counters["cones"] = cones;
+    state.counters["walked_units"] = walked;
+    state.counters["trail_marks"] = double(marks);  // the longest trail printed
     state.counters["still_running"] = gm->GameState() == GameState::GAMESTARTED ? 1 : 0;
     runtime.DestroyAllImmediate();
   }
   Prefs::Use(nullptr);
 }
-BENCHMARK(BM_FrameDesignedLevel)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BM_FrameDesignedLevel)->Unit(benchmark::kMicrosecond)->Iterations(12000);
+
+static void BM_FrameLevelEnd(benchmark::State& state) {
+  Prefs::Use(std::make_unique<MemoryKeyValueStore>());
+  Application::Reset();
+  constexpr int kLevel = 6;
+  Prefs::SetInt("HighScoreLevel", kLevel);
+  Prefs::SetInt(Application::identifier(), kLevel - 1);
+  {
+    Runtime runtime;
+    if (!LoadPhysicsSettings() || !LoadMainScene()) {
+      state.SkipWithError("the main scene did not load");
+      return;
+    }
+    runtime.Advance(5.0f);
+    GameManager* gm = GameManager::Instance();
+    LevelModifier* level = gm ? gm->LevelModifier() : nullptr;
+    if (!level || !level->m_ExplosiveArea) {
+      state.SkipWithError("no level with an explosion area");
+      return;
+    }
+    const auto& debris = gm->GameCalibration().FallingObjectPrefabs;
+    const Vector3 dropAt = level->m_ExplosiveArea->m_AreaEffect->position();
+    gm->GameStart();
+    runtime.Advance(0.5f);
+    gm->LevelComplete();
+    int dropped = 0;
+    auto drop = [&] {
+      if (debris.empty()) return;
+      GameObject* object = Instantiate(debris[size_t(dropped) % debris.size()], level->transform());
+      object->transform()->SetPosition(dropAt + Vector3(float(dropped % 3) * 3 - 3, -1, 0));
+      if (auto* falling = object->GetComponent<FallingObject>()) falling->Activate();
+      ++dropped;
+    };
+    for (int frame = 0; frame < 180; ++frame) {  // the stream and the debris in full swing
+      if (frame % 60 == 0) drop();
+      runtime.Step(1.0f / 60.0f);
+    }
+    long allocations = 0;
+    double seconds = 0;
+    int frame = 0;
+    for (auto _ : state) {
+      if (frame++ % 60 == 0) drop();  // as a weapon would, outside the measured frame
+      const long before = testsupport::Allocations();
+      const auto start = std::chrono::steady_clock::now();
+      runtime.Step(1.0f / 60.0f);
+      seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      allocations += testsupport::Allocations() - before;
+    }
+    ReportFrame(state, seconds, allocations);
+    state.counters["explosions_alive"] = double(level->m_ExplosiveArea->transform()->childCount() - 1);
+    state.counters["objects_dropped"] = dropped;
+    runtime.DestroyAllImmediate();
+  }
+  Prefs::Use(nullptr);
+}
+BENCHMARK(BM_FrameLevelEnd)->Unit(benchmark::kMicrosecond)->Iterations(1800);
 
 static void BM_FieldOfView(benchmark::State& state) {
   Runtime runtime;
@@ -147,3 +248,62 @@ static void BM_FieldOfView(benchmark::State& state) {
   state.counters["spotted"] = cone->m_PlayerSpotted ? 1 : 0;
 }
 BENCHMARK(BM_FieldOfView)->Unit(benchmark::kMicrosecond);
+
+static void BM_FrameGuards(benchmark::State& state) {
+  Runtime runtime;
+  runtime.time().fixedDeltaTime = 0.02f;
+  Layers::Define(8, "Player");
+  Layers::Define(10, "Obstacle");
+  const int guards = int(state.range(0));
+  const float length = 6.0f * float(guards) + 10;
+  auto box = [](const Vector3& centre, const Vector3& size, int layer) {
+    GameObject* o = GameObject::Create("Box");
+    o->SetLayer(layer);
+    o->transform()->SetPosition(centre);
+    o->AddComponent<BoxCollider>()->SetSize(size);
+  };
+  box(Vector3(0, -0.5f, length / 2), Vector3(12, 1, length), 0);
+  box(Vector3(-6, 1, length / 2), Vector3(0.5f, 2.2f, length), 10);  // side walls
+  box(Vector3(6, 1, length / 2), Vector3(0.5f, 2.2f, length), 10);
+  for (float z = 3; z < length; z += 4) box(Vector3(z - 4 * std::floor(z / 8) * 2 > 2 ? -2.5f : 2.5f, 1, z), Vector3(3, 2.2f, 0.5f), 10);
+  GameObject* player = GameObject::Create("Player");
+  player->SetLayer(8);
+  player->transform()->SetPosition(Vector3(0, 0, -3));  // out of every cone's reach
+  player->AddComponent<Rigidbody>()->SetIsKinematic(true);
+  player->AddComponent<SphereCollider>()->SetRadius(0.4f);
+  // A game manager, as every level has: the cones look it up each frame.
+  GameObject::Create("GameManager")->AddComponent<GameManager>();
+  std::vector<Transform*> cones;
+  for (int i = 0; i < guards; ++i) {
+    GameObject* guard = GameObject::Create("Guard");
+    guard->transform()->SetPosition(Vector3(0, 1, 5 + 6.0f * float(i)));
+    auto* cone = guard->AddComponent<FieldOfView>();
+    cone->ViewRadius = 6;
+    cone->ViewAngle = 70;
+    cone->m_MeshResolution = 0.5f;
+    cone->m_EdgeResolveIterations = 4;
+    cone->m_EdgeDstThreshold = 0.5f;
+    cone->m_TargetMask = 1u << 8;
+    cone->m_ObstacleMask = 1u << 10;
+    cone->m_ViewMeshFilter = guard->AddComponent<MeshFilter>();
+    cone->m_MeshRenderer = guard->AddComponent<MeshRenderer>();
+    cones.push_back(guard->transform());
+  }
+  int frame = 0;
+  auto step = [&] {
+    ++frame;
+    for (size_t i = 0; i < cones.size(); ++i) cones[i]->SetEulerAngles(Vector3(0, float((frame * 3 + int(i) * 40) % 360), 0));
+    runtime.Step(1.0f / 60.0f);
+  };
+  for (int i = 0; i < 30; ++i) step();  // buffers at their size
+  const long before = testsupport::Allocations();
+  double seconds = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    step();
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  }
+  ReportFrame(state, seconds, testsupport::Allocations() - before);
+  state.counters["us_per_guard"] = seconds / double(std::max<int64_t>(1, state.iterations())) / guards * 1e6;
+}
+BENCHMARK(BM_FrameGuards)->Arg(1)->Arg(8)->Arg(32)->Arg(128)->Unit(benchmark::kMicrosecond);

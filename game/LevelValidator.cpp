@@ -20,6 +20,8 @@
 #include "player/PatrolMovement.h"
 #include "weapons/DestroyerPlayer.h"
 #include "weapons/ExplosionSpawner.h"
+#include "weapons/FallingObject.h"
+#include "weapons/Weapon04.h"
 #include "weapons/WeaponSpawner.h"
 
 namespace {
@@ -277,6 +279,7 @@ void LevelValidator::checkWeaponLists(const GameCalibration& i_Calibration) {
   const std::tuple<const char*, const std::vector<WeaponData>*, bool> lists[] = {
       {"StaticWeapons", &i_Calibration.StaticWeapons, m_StaticSpawners},
       {"DynamicWeapons", &i_Calibration.DynamicWeapons, m_DynamicSpawners}};
+  bool dropsObjects = false;
   for (const auto& [field, list, used] : lists) {
     const std::string at = fmt::format("/GameCalibration/{}", field);
     if (used && list->empty()) fail(m_ConfigurationPath, at, "modules place spawners of this kind but the weapon list is empty");
@@ -284,9 +287,23 @@ void LevelValidator::checkWeaponLists(const GameCalibration& i_Calibration) {
       const engine::Template* prefab = (*list)[i].Prefab;
       if (!prefab) {
         fail(m_ConfigurationPath, fmt::format("{}/{}/Prefab", at, i), "the weapon entry names no template");
-      } else if (auto weapon = build(*prefab); weapon && !weapon->GetComponentInChildren<DestroyerPlayer>(true)) {
-        fail(prefab->path, "", "the weapon template carries no weapon component");
+      } else if (auto weapon = build(*prefab); weapon) {
+        // the bare base fires nothing: one of the five weapons must be there
+        const auto* destroyer = weapon->GetComponentInChildren<DestroyerPlayer>(true);
+        if (!destroyer || typeid(*destroyer) == typeid(DestroyerPlayer))
+          fail(prefab->path, "", "the weapon template carries none of the five weapons");
+        else if (weapon->GetComponentInChildren<Weapon04>(true))
+          dropsObjects = true;
       }
     }
+  }
+  if (!dropsObjects) return;
+  if (i_Calibration.FallingObjectPrefabs.empty())
+    fail(m_ConfigurationPath, "/GameCalibration/FallingObjectPrefabs", "a listed weapon drops falling objects but the list is empty");
+  for (size_t i = 0; i < i_Calibration.FallingObjectPrefabs.size(); ++i) {
+    const engine::Template* prefab = i_Calibration.FallingObjectPrefabs[i];
+    if (!prefab) fail(m_ConfigurationPath, fmt::format("/GameCalibration/FallingObjectPrefabs/{}", i), "the entry names no template");
+    else if (auto object = build(*prefab); object && !object->GetComponent<FallingObject>())
+      fail(prefab->path, "/components", "the falling object's root carries no FallingObject");
   }
 }

@@ -11,8 +11,14 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 
+// Marks the components of which the game keeps one; the data validator reports a second.
+class SingleInstance {
+ public:
+  virtual ~SingleInstance() = default;
+};
+
 template <class T>
-class Singleton : public engine::Behaviour {
+class Singleton : public engine::Behaviour, public SingleInstance {
  public:
   // Raised when an instance registers itself.
   static inline engine::Event<> InstanceSet;

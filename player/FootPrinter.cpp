@@ -2,8 +2,8 @@
 
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/data/Instantiate.h"
 #include "engine/data/Reflection.h"
+#include "engine/data/Template.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshPath.h"
 #include "engine/physics/Rigidbody.h"
@@ -60,6 +60,10 @@ void FootPrinter::SetDestination(const Vector3& i_Start, const Vector3& i_target
 }
 
 void FootPrinter::Update() {
+  if (m_LastPrintPending && Time::time() >= m_LastPrintAt) {
+    m_LastPrintPending = false;
+    PrintMark();
+  }
   if (!m_IsMoving) return;
   const float now = Time::time();
   if (now > m_LastFrame + m_GameCalibration->FootPrintTimeInterval) {
@@ -69,13 +73,11 @@ void FootPrinter::Update() {
   if (glm::distance(transform()->position(), m_Destination) < kArrivalDistance) {
     m_IsMoving = false;
     Stop();
-    if (m_GameCalibration->TrailType == TrailType::FOOTPRINT) StartCoroutine(PrintLastFootprintLater());
+    if (m_GameCalibration->TrailType == TrailType::FOOTPRINT) {
+      m_LastPrintPending = true;
+      m_LastPrintAt = Time::time() + m_GameCalibration->FootPrintTimeInterval;
+    }
   }
-}
-
-Coroutine FootPrinter::PrintLastFootprintLater() {
-  co_await WaitForSeconds(m_GameCalibration->FootPrintTimeInterval);
-  PrintMark();
 }
 
 void FootPrinter::Stop() {
@@ -94,7 +96,7 @@ void FootPrinter::PrintMark() {
 GameObject* FootPrinter::CreateMark(Template* i_Template) {
   if (!i_Template) return nullptr;
   const Transform* oriented = m_NavMeshAgent ? m_NavMeshAgent->transform() : transform();
-  GameObject* mark = Instantiate(i_Template, transform()->position() + kMarkBelowShadow, oriented->rotation());
+  GameObject* mark = m_TemplatePool.Take(i_Template, transform()->position() + kMarkBelowShadow, oriented->rotation());
   if (!mark) return nullptr;
   const GameManager* gameManager = m_GameManager.Get();
   const LevelModifier* level = gameManager ? gameManager->LevelModifier() : nullptr;
@@ -158,16 +160,16 @@ void FootPrinter::Fade(std::vector<Ref<GameObject>>& i_Marks, float i_MaxOpacity
 }
 
 void FootPrinter::clearFootsteps() {
-  for (const Ref<GameObject>& mark : m_FootSprites)
-    if (mark) Destroy(mark.Get());
-  for (const Ref<GameObject>& pointer : m_PointerSprites)
-    if (pointer) Destroy(pointer.Get());
+  for (const Ref<GameObject>& mark : m_FootSprites) m_TemplatePool.Return(mark.Get());
+  for (const Ref<GameObject>& pointer : m_PointerSprites) m_TemplatePool.Return(pointer.Get());
   m_LinePrintCounter = 0;
   m_SkipFirstCount = 0;
   // Emptied in place: the storage is kept for the next trail.
   m_FootSprites.clear();
   m_PointerSprites.clear();
 }
+
+void FootPrinter::OnDestroy() { m_TemplatePool.DestroyAll(); }
 
 void FootPrinter::onLevelLoaded() {
   m_IsMoving = false;

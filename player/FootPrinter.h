@@ -3,14 +3,15 @@
 // path to the target node, it walks ahead at its own speed, dropping a mark (a footprint, or a
 // line segment with a pointer now and then) at fixed intervals. Marks still ahead of the
 // character show at a set opacity; marks it has passed fade out. Marks are independent objects
-// in world space and stay until the trail is cleared.
+// in world space and stay until the trail is cleared; cleared marks wait in a pool for the next
+// trail, so walking creates and destroys no objects once the pool has grown.
 #include <vector>
 
 #include "engine/core/Behaviour.h"
-#include "engine/core/Coroutine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "player/TemplatePool.h"
 
 namespace engine {
 class NavMeshAgent;
@@ -54,6 +55,10 @@ class FootPrinter : public engine::Behaviour {
   void Awake() override;
   void Update() override;
   void LateUpdate() override;
+  void OnDestroy() override;
+
+  // Cleared marks waiting to be printed again.
+  const TemplatePool& Marks() const { return m_TemplatePool; }
 
  private:
   void PrintMark();
@@ -61,6 +66,10 @@ class FootPrinter : public engine::Behaviour {
   void PrintLine();
   engine::GameObject* CreateMark(engine::Template* i_Template);
   void Stop();
-  engine::Coroutine PrintLastFootprintLater();
   void Fade(std::vector<engine::Ref<engine::GameObject>>& i_Marks, float i_MaxOpacity, float i_PlayerDistance);
+
+  TemplatePool m_TemplatePool;
+  // The footprint that closes a trail, printed one interval after the arrival (time it is due).
+  bool m_LastPrintPending = false;
+  float m_LastPrintAt = 0;
 };

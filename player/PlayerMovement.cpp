@@ -2,8 +2,8 @@
 
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/data/Instantiate.h"
 #include "engine/data/Reflection.h"
+#include "engine/data/Template.h"
 #include "engine/input/Input.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshPath.h"
@@ -85,6 +85,7 @@ void PlayerMovement::Awake() {
 void PlayerMovement::OnDestroy() {
   Singleton<PlayerMovement>::OnDestroy();
   Tween::Kill(this);
+  m_DustPool.DestroyAll();
   if (GameManager* gameManager = m_GameManager.Get()) Unsubscribe(*gameManager);
 }
 
@@ -257,11 +258,13 @@ void PlayerMovement::turnBack() {
   const Vector3 target = home->transform()->position();
   m_NavMeshAgent->SetDestination(target);
   if (m_Mesh) Tween::LookAt(m_Mesh->transform(), target, kTurnSeconds).SetId(this);
-  if (m_DustPrefab)
-    if (GameObject* dust = Instantiate(m_DustPrefab)) {
-      dust->transform()->SetPosition(transform()->position());
-      Destroy(dust, kDustSeconds);  // the puff is over by then
-    }
+  Puff();
+}
+
+void PlayerMovement::Puff() {
+  if (GameObject* dust = m_DustPool.Take(m_DustPrefab, transform()->position()))
+    Tween::DelayedCall(kDustSeconds, [this, puff = Ref<GameObject>(dust)] { m_DustPool.Return(puff.Get()); })  // over by then
+        .SetId(this);
 }
 
 void PlayerMovement::OnTriggerStay(Collider& other) {

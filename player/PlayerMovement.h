@@ -20,6 +20,7 @@
 #include "engine/core/Ref.h"
 #include "game/GameEnums.h"
 #include "game/Singleton.h"
+#include "player/TemplatePool.h"
 
 namespace engine {
 class Animator;
@@ -123,6 +124,7 @@ class PlayerMovement : public Singleton<PlayerMovement> {
   void HoldCheck();
   void PresentWalking();
   void PresentStanding();
+  void Puff();
   void StartBounce();
 
   // ---- trail driving ----
@@ -136,4 +138,6 @@ class PlayerMovement : public Singleton<PlayerMovement> {
   engine::Coroutine TrailSequence(bool i_Print);
   engine::Coroutine ForkTrailSequence(engine::Ref<NodePosition> i_Left, engine::Ref<NodePosition> i_Right);
   engine::Coroutine ToggleWeaponLater();
+
+  TemplatePool m_DustPool;  // turn-back puffs, reused once played out
 };

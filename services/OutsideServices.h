@@ -130,6 +130,8 @@ struct OutsideServices {
   std::unique_ptr<FacebookService> facebook;
   std::unique_ptr<RemoteConfigService> remoteConfig;
   std::unique_ptr<AdMediationService> adMediation;
+  // Where the promotion server serves its video as Base64 text, when the scene gives no address.
+  std::string crossPromotionVideoUrl;
 
   static OutsideServices& Current();
   // Replaces every service (an empty set removes them all).

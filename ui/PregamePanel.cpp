@@ -8,6 +8,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "player/GameManagerLookup.h"
+#include "ui/ButtonSound.h"
 
 using engine::Tween;
 
@@ -93,6 +94,7 @@ void PregamePanel::Toggle(engine::Button* i_Button, FlagGetter i_IsOff, FlagSett
   (gm->*i_SetOff)(!wasOff);
   if (image) image->SetColor(wasOff ? kOnColor : kOffColor);
   (gm->*i_Pressed)();
+  PlayButtonClick();  // after the switch, so turning sound effects off is silent
 }
 
 void PregamePanel::onLevelLoaded(int) {

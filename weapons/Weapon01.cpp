@@ -14,6 +14,7 @@
 #include "engine/tween/Tween.h"
 #include "game/GameCalibration.h"
 #include "player/Guard.h"
+#include "weapons/WeaponSound.h"
 
 TIPTOE_COMPONENT(Weapon01, DestroyerPlayer) {
   type.Field("m_ParticleSystem", &Weapon01::m_ParticleSystem);
@@ -93,7 +94,7 @@ void Weapon01::finishKill() {
   Guard* guard = m_PatrolTarget.Get();
   if (!guard) return;
   DestroyOverhead();
-  PlaySound("ExplosionFire");
+  PlayWeaponSoundWithPitchRange("ExplosionFire");
   if (m_ExplosionEffect)
     if (engine::GameObject* effect = engine::Instantiate(m_ExplosionEffect, transform()))
       effect->transform()->SetPosition(guard->transform()->position());

@@ -13,6 +13,7 @@
 #include "engine/tween/Tween.h"
 #include "game/GameCalibration.h"
 #include "player/Guard.h"
+#include "weapons/WeaponSound.h"
 
 TIPTOE_COMPONENT(Weapon02, DestroyerPlayer) {
   type.Field("m_LaserRay", &Weapon02::m_LaserRay);
@@ -98,7 +99,7 @@ void Weapon02::explode() {
   Guard* guard = m_PatrolTarget.Get();
   engine::GameObject* shot = m_Laser.Get();
   PlayShot(shot);
-  PlaySound("ShootLaser");
+  PlayWeaponSoundWithPitchRange("ShootLaser");
   auto arrive = [this] {
     Guard* target = m_PatrolTarget.Get();
     if (!target) return;

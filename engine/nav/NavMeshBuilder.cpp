@@ -1,5 +1,6 @@
 #include "engine/nav/NavMeshBuilder.h"
 
+#include <DetourAlloc.h>
 #include <DetourNavMeshBuilder.h>
 #include <Recast.h>
 
@@ -105,22 +106,36 @@ void Grow(float* bmin, float* bmax, const NavMeshBuildInput::Box& box) {
 
 }  // namespace
 
-std::unique_ptr<NavMeshData> NavMeshBuilder::Build(const NavMeshBuildInput& input, const NavMeshBuildSettings& s,
+std::unique_ptr<NavMeshData> NavMeshBuilder::Build(const NavMeshBuildInput& input, const NavMeshBuildSettings& settings,
                                                    std::string& error) {
-  const int vertexCount = int(input.vertices.size());
-  const int triangleCount = int(input.triangles.size() / 3);
-  if (input.floors.empty() && triangleCount == 0) {
-    error = "no walkable geometry";
+  std::vector<unsigned char> tile;
+  if (!BuildTile(input, settings, tile, error)) return nullptr;
+  return FromTile(tile, error);
+}
+
+std::unique_ptr<NavMeshData> NavMeshBuilder::FromTile(const std::vector<unsigned char>& tile, std::string& error) {
+  auto* copy = static_cast<unsigned char*>(dtAlloc(tile.size(), DT_ALLOC_PERM));
+  if (!copy) {
+    error = "out of memory for the navigation mesh";
     return nullptr;
+  }
+  std::copy(tile.begin(), tile.end(), copy);
+  return NavMeshData::Create(copy, int(tile.size()), error);
+}
+
+namespace {
+
+// Settings turned into Recast's voxel terms, without the bounds; false with the reason when bad.
+bool BaseConfig(const NavMeshBuildInput& input, const NavMeshBuildSettings& s, rcConfig& cfg, std::string& error) {
+  if (input.floors.empty() && input.triangles.size() < 3) {
+    error = "no walkable geometry";
+    return false;
   }
   if (!(s.cellSize > 0) || !(s.cellHeight > 0) || !(s.agentHeight > 0) || s.agentRadius < 0 || s.agentMaxClimb < 0) {
     error = "cell size, cell height and agent height must be above 0, radius and climb not below 0";
-    return nullptr;
+    return false;
   }
-  BuildContext ctx;
-  const float* verts = vertexCount > 0 ? &input.vertices[0].x : nullptr;
-
-  rcConfig cfg{};
+  cfg = rcConfig{};
   cfg.cs = s.cellSize;
   cfg.ch = s.cellHeight;
   cfg.walkableSlopeAngle = s.agentMaxSlope;
@@ -134,26 +149,36 @@ std::unique_ptr<NavMeshData> NavMeshBuilder::Build(const NavMeshBuildInput& inpu
   cfg.maxVertsPerPoly = 6;
   cfg.detailSampleDist = cfg.cs * std::max(s.detailSampleDistance, 1.0f);
   cfg.detailSampleMaxError = cfg.ch;
-  // The level's extent is its walkable geometry's: obstacles elsewhere do not matter.
-  for (int j = 0; j < 3; ++j) {
-    cfg.bmin[j] = INFINITY;
-    cfg.bmax[j] = -INFINITY;
-  }
-  if (vertexCount > 0) rcCalcBounds(verts, vertexCount, cfg.bmin, cfg.bmax);
-  for (const auto& box : input.floors) Grow(cfg.bmin, cfg.bmax, box);
-  // Room above the floor for the agent, so that obstacles over it count.
-  cfg.bmax[1] += s.agentHeight + s.agentMaxClimb + cfg.ch;
-  cfg.bmin[1] -= cfg.ch;
-  rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
-  if (int64_t(cfg.width) * cfg.height > 64'000'000) {
-    error = "the level is too large for this cell size";
-    return nullptr;
-  }
+  return true;
+}
 
+// The level's extent is its walkable geometry's (obstacles elsewhere do not matter), with room
+// above the floor for the agent so that obstacles over it count.
+void LevelBounds(const NavMeshBuildInput& input, const NavMeshBuildSettings& s, const rcConfig& cfg, float* bmin,
+                 float* bmax) {
+  for (int j = 0; j < 3; ++j) {
+    bmin[j] = INFINITY;
+    bmax[j] = -INFINITY;
+  }
+  if (!input.vertices.empty()) rcCalcBounds(&input.vertices[0].x, int(input.vertices.size()), bmin, bmax);
+  for (const auto& box : input.floors) Grow(bmin, bmax, box);
+  bmax[1] += s.agentHeight + s.agentMaxClimb + cfg.ch;
+  bmin[1] -= cfg.ch;
+}
+
+// Recast and Detour over the bounds and grid that `cfg` gives (a whole level, or one tile with its
+// border). `empty` tells a region with nothing walkable from a failure.
+bool BuildRegion(const NavMeshBuildInput& input, const NavMeshBuildSettings& s, const rcConfig& cfg, int tileX,
+                 int tileY, std::vector<unsigned char>& out, bool& empty, std::string& error) {
+  empty = false;
+  BuildContext ctx;
+  const int vertexCount = int(input.vertices.size());
+  const int triangleCount = int(input.triangles.size() / 3);
+  const float* verts = vertexCount > 0 ? &input.vertices[0].x : nullptr;
   std::unique_ptr<rcHeightfield, HeightfieldDeleter> solid(rcAllocHeightfield());
   if (!solid || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) {
     error = Fail(ctx, "heightfield");
-    return nullptr;
+    return false;
   }
   if (triangleCount > 0) {
     std::vector<unsigned char> areas(size_t(triangleCount), RC_NULL_AREA);
@@ -162,7 +187,7 @@ std::unique_ptr<NavMeshData> NavMeshBuilder::Build(const NavMeshBuildInput& inpu
     if (!rcRasterizeTriangles(&ctx, verts, vertexCount, input.triangles.data(), areas.data(), triangleCount, *solid,
                               cfg.walkableClimb)) {
       error = Fail(ctx, "rasterising");
-      return nullptr;
+      return false;
     }
   }
   for (const auto& box : input.floors)
@@ -175,46 +200,47 @@ std::unique_ptr<NavMeshData> NavMeshBuilder::Build(const NavMeshBuildInput& inpu
   std::unique_ptr<rcCompactHeightfield, CompactDeleter> compact(rcAllocCompactHeightfield());
   if (!compact || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *compact)) {
     error = Fail(ctx, "compact heightfield");
-    return nullptr;
+    return false;
   }
   solid.reset();
   if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *compact)) {
     error = Fail(ctx, "erosion");
-    return nullptr;
+    return false;
   }
   if (s.monotonePartitioning) {
-    if (!rcBuildRegionsMonotone(&ctx, *compact, 0, cfg.minRegionArea, cfg.mergeRegionArea)) {
+    if (!rcBuildRegionsMonotone(&ctx, *compact, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea)) {
       error = Fail(ctx, "regions");
-      return nullptr;
+      return false;
     }
   } else if (!rcBuildDistanceField(&ctx, *compact) ||
-             !rcBuildRegions(&ctx, *compact, 0, cfg.minRegionArea, cfg.mergeRegionArea)) {
+             !rcBuildRegions(&ctx, *compact, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea)) {
     error = Fail(ctx, "regions");
-    return nullptr;
+    return false;
   }
   std::unique_ptr<rcContourSet, ContourDeleter> contours(rcAllocContourSet());
   if (!contours || !rcBuildContours(&ctx, *compact, cfg.maxSimplificationError, cfg.maxEdgeLen, *contours)) {
     error = Fail(ctx, "contours");
-    return nullptr;
+    return false;
   }
   std::unique_ptr<rcPolyMesh, PolyMeshDeleter> polys(rcAllocPolyMesh());
   if (!polys || !rcBuildPolyMesh(&ctx, *contours, cfg.maxVertsPerPoly, *polys)) {
     error = Fail(ctx, "polygons");
-    return nullptr;
+    return false;
   }
   if (polys->npolys == 0) {
+    empty = true;
     error = "nothing is walkable (the floor may be too narrow for the agent, or covered)";
-    return nullptr;
+    return false;
   }
   std::unique_ptr<rcPolyMeshDetail, DetailDeleter> detail(rcAllocPolyMeshDetail());
   if (!detail ||
       !rcBuildPolyMeshDetail(&ctx, *polys, *compact, cfg.detailSampleDist, cfg.detailSampleMaxError, *detail)) {
     error = Fail(ctx, "detail mesh");
-    return nullptr;
+    return false;
   }
   if (polys->nverts >= 0xffff) {
     error = "too many polygon vertices for one navigation tile";
-    return nullptr;
+    return false;
   }
   // Detour finds nothing on polygons without flags: every walkable polygon gets the walk flag.
   for (int i = 0; i < polys->npolys; ++i) {
@@ -242,14 +268,34 @@ std::unique_ptr<NavMeshData> NavMeshBuilder::Build(const NavMeshBuildInput& inpu
   rcVcopy(params.bmax, polys->bmax);
   params.cs = cfg.cs;
   params.ch = cfg.ch;
+  params.tileX = tileX;
+  params.tileY = tileY;
   params.buildBvTree = true;
   unsigned char* tile = nullptr;
   int tileSize = 0;
   if (!dtCreateNavMeshData(&params, &tile, &tileSize)) {
     error = "Detour could not pack the navigation mesh";
-    return nullptr;
+    return false;
   }
-  return NavMeshData::Create(tile, tileSize, error);
+  out.assign(tile, tile + tileSize);
+  dtFree(tile);
+  return true;
+}
+
+}  // namespace
+
+bool NavMeshBuilder::BuildTile(const NavMeshBuildInput& input, const NavMeshBuildSettings& s,
+                               std::vector<unsigned char>& out, std::string& error) {
+  rcConfig cfg;
+  if (!BaseConfig(input, s, cfg, error)) return false;
+  LevelBounds(input, s, cfg, cfg.bmin, cfg.bmax);
+  rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+  if (int64_t(cfg.width) * cfg.height > 64'000'000) {
+    error = "the level is too large for this cell size";
+    return false;
+  }
+  bool empty = false;
+  return BuildRegion(input, s, cfg, 0, 0, out, empty, error);
 }
 
 }  // namespace engine

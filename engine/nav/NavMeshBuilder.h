@@ -50,6 +50,11 @@ class NavMeshBuilder {
   // Null on failure (nothing walkable, too large a level, Recast errors) with the reason in `error`.
   static std::unique_ptr<NavMeshData> Build(const NavMeshBuildInput& input, const NavMeshBuildSettings& settings,
                                             std::string& error);
+  // The same build, stopping at Detour's packed tile data; false on failure.
+  static bool BuildTile(const NavMeshBuildInput& input, const NavMeshBuildSettings& settings,
+                        std::vector<unsigned char>& tile, std::string& error);
+  // A mesh of its own from packed tile data.
+  static std::unique_ptr<NavMeshData> FromTile(const std::vector<unsigned char>& tile, std::string& error);
 };
 
 }  // namespace engine

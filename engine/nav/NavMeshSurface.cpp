@@ -7,7 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/data/Reflection.h"
-#include "engine/nav/NavMeshBuilder.h"
+#include "engine/nav/NavMeshBuildCache.h"
 #include "engine/nav/NavMeshData.h"
 #include "engine/nav/NavigationWorld.h"
 #include "engine/physics/BoxCollider.h"
@@ -136,7 +136,7 @@ bool NavMeshSurface::BuildNavMesh() {
   settings.cellSize = cellSize;
   settings.cellHeight = cellHeight;
   std::string error;
-  data_ = NavMeshBuilder::Build(input, settings, error);
+  data_ = NavMeshBuildCache::Shared().Build(input, settings, error);
   lastError_ = data_ ? std::string() : error;
   if (!data_) Log::Error("NavMeshSurface '{}': no navigation mesh: {}", name(), error);
   NavigationWorld::Current().SurfaceChanged();

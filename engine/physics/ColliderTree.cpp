@@ -24,7 +24,9 @@ ColliderTree::Leaf ColliderTree::Insert(int id, const Vector3& min, const Vector
   void* data = reinterpret_cast<void*>(intptr_t(id));
   if (moving) {
     ++movingInsertsSinceRebuild_;
-    return {moving_.insert(Volume(min, max), data), true};
+    btDbvtNode* node = moving_.insert(Volume(min, max), data);
+    movingLeaves_.push_back(node);
+    return {node, true};
   }
   ++fixedInsertsSinceRebuild_;
   fixedChanged_ = flatDirty_ = true;
@@ -50,6 +52,7 @@ void ColliderTree::Remove(Leaf& leaf) {
   if (!leaf) return;
   if (leaf.moving) {
     moving_.remove(leaf.node);
+    std::erase(movingLeaves_, leaf.node);
   } else {
     fixed_.remove(leaf.node);
     fixedChanged_ = flatDirty_ = true;

@@ -4,7 +4,7 @@
 // with bodies. Ray casts walk the fixed colliders in a flat tree of their own, split by the surface
 // area heuristic and laid out depth first in one array, each node a cache line holding both
 // children's boxes; it is rebuilt only when a fixed collider changes (a level load). The few moving
-// colliders are walked in their own small tree.
+// colliders are tested one by one, layer first.
 // The walks keep their stacks between calls, so a steady frame's queries allocate nothing.
 #include <BulletCollision/BroadphaseCollision/btDbvt.h>
 
@@ -52,13 +52,21 @@ class ColliderTree {
   // Walks the leaves whose boxes the ray from `origin` along unit `dir` crosses within `maxDistance`,
   // nearer child first, the fixed colliders before the moving ones. visit(id, maxDistance) may
   // shorten maxDistance (a closer hit was found), which prunes the rest of the walk.
-  template <class Visit>
-  void QueryRay(const Vector3& origin, const Vector3& dir, float maxDistance, Visit&& visit) {
+  // accept(id) says first whether a moving collider is worth its box test at all.
+  template <class Accept, class Visit>
+  void QueryRay(const Vector3& origin, const Vector3& dir, float maxDistance, Accept&& accept, Visit&& visit) {
     Vector3 inv;
     for (int i = 0; i < 3; ++i) inv[i] = std::fabs(dir[i]) > 1e-20f ? 1.0f / dir[i] : std::copysign(1e30f, dir[i]);
     if (flatDirty_) Flatten();
     if (!flat_.empty() || flatRootLeaf_ >= 0) WalkFlat(origin, inv, maxDistance, visit);
-    if (moving_.m_root) WalkMoving(origin, inv, maxDistance, visit);
+    // The moving colliders are few: a plain pass over their leaves, no tree walk.
+    for (const btDbvtNode* leaf : movingLeaves_) {
+      const int id = IdOf(leaf);
+      if (!accept(id)) continue;
+      float entry = 0;
+      if (RayBox(&leaf->volume.Mins()[0], &leaf->volume.Maxs()[0], origin, inv, maxDistance, entry))
+        visit(id, maxDistance);
+    }
   }
 
  private:
@@ -68,10 +76,6 @@ class ColliderTree {
   struct alignas(64) FlatNode {
     float x[4], y[4], z[4];
     int32_t child[2];
-  };
-  struct RayEntry {
-    const btDbvtNode* node;
-    float entry;
   };
 
   static int IdOf(const btDbvtNode* leaf) { return int(reinterpret_cast<intptr_t>(leaf->data)); }
@@ -199,26 +203,6 @@ class ColliderTree {
     }
   }
 
-  template <class Visit>
-  void WalkMoving(const Vector3& origin, const Vector3& inv, float& maxDistance, Visit& visit) {
-    rayStack_.clear();
-    rayStack_.push_back({moving_.m_root, 0.0f});
-    while (!rayStack_.empty()) {
-      const RayEntry top = rayStack_.back();
-      rayStack_.pop_back();
-      if (top.entry > maxDistance) continue;
-      const btDbvtNode* node = top.node;
-      if (node->isleaf()) {
-        visit(IdOf(node), maxDistance);
-        continue;
-      }
-      const btDbvtNode* a = node->childs[0];
-      const btDbvtNode* b = node->childs[1];
-      PushChildren(rayStack_, a, &a->volume.Mins()[0], &a->volume.Maxs()[0], b, &b->volume.Mins()[0],
-                   &b->volume.Maxs()[0], origin, inv, maxDistance);
-    }
-  }
-
   struct FlatItem {
     float min[3], max[3], centre[3];
     int id;
@@ -238,7 +222,7 @@ class ColliderTree {
   std::vector<const btDbvtNode*> stack_;
   std::vector<int32_t> flatRefStack_;
   std::vector<float> flatEntryStack_;
-  std::vector<RayEntry> rayStack_;
+  std::vector<const btDbvtNode*> movingLeaves_;  // leaves keep their nodes through updates
 };
 
 }  // namespace engine

@@ -804,10 +804,13 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, floa
   float bestDistance = maxDistance;
   Vector3 bestNormal(0);
   const RayFilter* filters = rayFilters_.data();
-  tree_.QueryRay(origin, dir, maxDistance, [&](int id, float& limit) {
-    // Layer and trigger first: most leaves a cone's ray meets are not on its mask.
+  auto accept = [&](int id) {
     const RayFilter f = filters[id];
-    if (!(f.layerBit & layerMask) || (f.trigger && !hitTriggers)) return;
+    return (f.layerBit & layerMask) && !(f.trigger && !hitTriggers);
+  };
+  tree_.QueryRay(origin, dir, maxDistance, accept, [&](int id, float& limit) {
+    // Layer and trigger first: most leaves a cone's ray meets are not on its mask.
+    if (!accept(id)) return;
     float t;
     Vector3 n;
     if (!RayHitsShape(shapes_[size_t(id)], origin, dir, limit, t, n)) return;

@@ -14,6 +14,7 @@ void InstallLocalServices(const LocalServicesConfig& config) {
   if (config.facebook.on) services.facebook = std::make_unique<LocalFacebook>(config.facebook, config.facebookAppIds);
   services.remoteConfig = std::make_unique<LocalRemoteConfig>(config.remoteUrl, config.remoteThrottled, config.remoteTimeoutSeconds);
   services.adMediation = std::make_unique<LocalAdMediation>(config);
+  services.crossPromotionVideoUrl = config.crossPromotionVideoUrl;
   OutsideServices::Install(std::move(services));
 }
 

@@ -122,6 +122,13 @@ std::optional<LocalServicesConfig> LocalServicesConfig::Parse(const std::string&
         !Read(*ads, "actByItself", config.actByItself, "/ads", error))
       return std::nullopt;
   }
+  if (auto cross = doc.find("crossPromotion"); cross != doc.end()) {
+    if (!cross->is_object()) {
+      error = "/crossPromotion: expected an object";
+      return std::nullopt;
+    }
+    if (!Read(*cross, "videoUrl", config.crossPromotionVideoUrl, "/crossPromotion", error)) return std::nullopt;
+  }
   return config;
 }
 

@@ -33,6 +33,8 @@ struct LocalServicesConfig {
   // false: the desktop program shows full-screen ads and the player closes them.
   bool actByItself = true;
 
+  std::string crossPromotionVideoUrl;  // http, https or file: the promotional video as Base64 text
+
   // Reads the file; nullopt with `error` naming the file and the problem when it is not usable.
   static std::optional<LocalServicesConfig> Load(const std::string& path, std::string& error);
   static std::optional<LocalServicesConfig> Parse(const std::string& text, std::string& error);

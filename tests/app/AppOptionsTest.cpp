@@ -53,12 +53,20 @@ TEST(AppCommandLine, BadValuesAreRefusedWithTheOptionNamed) {
       {{"--screenshot", "a.png", "--measure", "10"}, "--measure"},
       {{"--data-dir"}, "--data-dir"},
       {{"--fullscreen"}, "--fullscreen"},
+      {{"--platform", "ipad"}, "--platform"},
+      {{"--platform"}, "--platform"},
   };
   for (const auto& [args, named] : cases) {
     std::string error;
     EXPECT_FALSE(Parse(args, &error)) << args[0];
     EXPECT_NE(error.find(named), std::string::npos) << "error \"" << error << "\" should name " << named;
   }
+}
+
+TEST(AppCommandLine, TheProgramCanActAsAPhone) {
+  EXPECT_EQ(Parse({})->platform, engine::Platform::Desktop);
+  EXPECT_EQ(Parse({"--platform", "ios"})->platform, engine::Platform::IOS);
+  EXPECT_EQ(Parse({"--platform", "android"})->platform, engine::Platform::Android);
 }
 
 TEST(AppCommandLine, AMeasurementCanStartLaterInTheGame) {

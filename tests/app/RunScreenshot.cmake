@@ -3,6 +3,7 @@
 # ("r,g,b", or "level1" for level 1's ground as the data in ASSETS says); optional CHECK_ARGS go to
 # the checker, and with OTHER_ARGS a second frame (OTHER_SHOT) is taken with those arguments added,
 # for the checker to compare against (CHECK_ARGS then names it with --differs).
+# MIN_SHARE optional: the share of the frame the colour must cover.
 if(GROUND_COLOUR STREQUAL "level1")
   include(${CMAKE_CURRENT_LIST_DIR}/Level1Ground.cmake)
   tiptoe_level1_ground(${ASSETS} GROUND_COLOUR)
@@ -32,8 +33,12 @@ if(DEFINED OTHER_ARGS)
   file(REMOVE ${OTHER_SHOT})
   take(${OTHER_SHOT} ${DATA_DIR}-other ${extra} ${other})
 endif()
+set(share_args)
+if(DEFINED MIN_SHARE)
+  set(share_args --min-share ${MIN_SHARE})
+endif()
 separate_arguments(check_args UNIX_COMMAND "${CHECK_ARGS}")
-execute_process(COMMAND ${CHECK} ${SHOT} --size ${SIZE} --colour ${GROUND_COLOUR} ${check_args} RESULT_VARIABLE check_result)
+execute_process(COMMAND ${CHECK} ${SHOT} --size ${SIZE} --colour ${GROUND_COLOUR} ${share_args} ${check_args} RESULT_VARIABLE check_result)
 if(NOT check_result EQUAL 0)
   message(FATAL_ERROR "the screenshot ${SHOT} failed its check")
 endif()

@@ -74,6 +74,25 @@ if(TARGET tiptoe)
           -P ${CMAKE_CURRENT_LIST_DIR}/RunScreenshot.cmake)
     set_tests_properties(app.Screenshot.ShadowsChangeTheFrame PROPERTIES
         TIMEOUT 300 ENVIRONMENT "LIBGL_ALWAYS_SOFTWARE=1;ASAN_OPTIONS=detect_leaks=0;TIPTOE_ASSETS=${CMAKE_SOURCE_DIR}/assets")
+    # An interstitial at session start, drawn over the game as the house ad with its countdown
+    # (the card's colour fills a good part of the frame).
+    set(TIPTOE_INTERSTITIAL_REMOTE ${CMAKE_CURRENT_LIST_DIR}/interstitial_remote.json)
+    configure_file(${CMAKE_CURRENT_LIST_DIR}/interstitial_services.json.in ${shot_dir}/interstitial_services.json @ONLY)
+    add_test(NAME app.Screenshot.ASessionStartInterstitialIsDrawnOverTheGame
+        COMMAND ${CMAKE_COMMAND}
+          -DXVFB_RUN=${TIPTOE_XVFB_RUN}
+          -DTIPTOE=$<TARGET_FILE:tiptoe>
+          -DCHECK=$<TARGET_FILE:tiptoe-screenshot-check>
+          -DDATA_DIR=${shot_dir}/interstitial-data
+          -DSHOT=${shot_dir}/interstitial.png
+          -DSIZE=540x960
+          -DAT=5
+          -DGROUND_COLOUR=0.36,0.78,0.64
+          -DMIN_SHARE=0.3
+          -DEXTRA_ARGS=--services\ ${shot_dir}/interstitial_services.json
+          -P ${CMAKE_CURRENT_LIST_DIR}/RunScreenshot.cmake)
+    set_tests_properties(app.Screenshot.ASessionStartInterstitialIsDrawnOverTheGame PROPERTIES
+        TIMEOUT 300 ENVIRONMENT "LIBGL_ALWAYS_SOFTWARE=1;ASAN_OPTIONS=detect_leaks=0;TIPTOE_ASSETS=${CMAKE_SOURCE_DIR}/assets")
   else()
     message(STATUS "xvfb-run not found: the screenshot test is left out")
   endif()

@@ -5,7 +5,6 @@
 #include "engine/ui/RectTransform.h"
 #include "tests/game_ui/UiWorld.h"
 #include "ui/LevelFailed.h"
-#include "ui/RewardedVideo.h"
 
 using namespace testui;
 
@@ -158,21 +157,60 @@ TEST_F(LevelScreensTest, TheFailureMessageComesFromTheListOfItsReasonWithItsOwnA
   }
 }
 
-TEST_F(LevelScreensTest, PressingContinueTwiceAsksForOneVideo) {
+// In development a rewarded video grants its reward at once; in a build whose ad network never
+// started there is no video at all.
+TEST_F(LevelScreensTest, PressingContinueTwiceContinuesOnceAndWithoutAVideoNothingHappens) {
+  for (const bool videos : {true, false}) {
+    SCOPED_TRACE(videos);
+    Load();
+    engine::Application::SetEditor(videos);
+    RemoteSettingsArrived();
+    StartLevel();
+    gm->GameOver();
+    Seconds(0.3f);
+    ASSERT_TRUE(Shown(kFailed + "ContinuePanel/ContinueButton"));
+    const int continues = gm->MaxContinueCounter();
+    log.Take();
+    Tap(kFailed + "ContinuePanel/ContinueButton");
+    Frame();
+    // With a video the level has continued and the screen is gone; without one, the button is dead.
+    if (Shown(kFailed + "ContinuePanel/ContinueButton")) {
+      EXPECT_EQ(Get<engine::Button>(kFailed + "ContinuePanel/ContinueButton")->onClick.ListenerCount(), 0u);
+      Tap(kFailed + "ContinuePanel/ContinueButton");
+      Frame();
+    }
+    const auto events = log.Take();
+    EXPECT_EQ(std::count(events.begin(), events.end(), "OnContinueLevel(1)"), videos ? 1 : 0);
+    EXPECT_EQ(gm->MaxContinueCounter(), continues - (videos ? 1 : 0));
+    if (!videos) {
+      // The countdown goes on and the restart stays.
+      EXPECT_EQ(gm->GameState(), GameState::GAMEOVER);
+      Seconds(1);
+      EXPECT_TRUE(Shown(kFailed + "RestartButton/Caption"));
+      EXPECT_EQ(TextOf(kFailed + "ContinuePanel/Ring/Timer"), "4");
+    } else {
+      EXPECT_TRUE(Shown("PreGamePanel"));
+      EXPECT_FALSE(Shown("LevelFailedPanel"));
+    }
+    runtime.DestroyAllImmediate();
+  }
+}
+
+TEST_F(LevelScreensTest, AnEmptyMessageListLeavesTheScenesTextShown) {
   Load();
-  RemoteSettingsArrived();
+  auto& calibration = gm->GameConfiguration->GameCalibration;
+  const auto failed = std::exchange(calibration.CustomFailedMessage, {});
+  const auto success = std::exchange(calibration.CustomMessage, {});
   StartLevel();
   gm->GameOver();
   Seconds(0.3f);
-  ASSERT_TRUE(Shown(kFailed + "ContinuePanel/ContinueButton"));
-  const int before = RewardedVideo::RequestCount();
-  Tap(kFailed + "ContinuePanel/ContinueButton");
+  EXPECT_EQ(TextOf(kFailed + "FailedMessage"), "Spotted!");
+  gm->TryAgain();
   Frame();
-  Tap(kFailed + "ContinuePanel/ContinueButton");
-  Frame();
-  EXPECT_EQ(RewardedVideo::RequestCount() - before, 1);
-  // Without a video the countdown goes on and the restart stays.
-  EXPECT_EQ(gm->GameState(), GameState::GAMEOVER);
-  Seconds(1);
-  EXPECT_TRUE(Shown(kFailed + "RestartButton/Caption"));
+  StartLevel();
+  gm->LevelComplete();
+  Seconds(0.5f);
+  EXPECT_EQ(TextOf(kComplete + "SuccessMessage"), "Smooth!");
+  calibration.CustomFailedMessage = failed;
+  calibration.CustomMessage = success;
 }

@@ -10,7 +10,9 @@
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/storage/Prefs.h"
 #include "tests/game/GameWorld.h"
+#include "tests/support/AllocationCounter.h"
 #include "ui/SoundManager.h"
+#include "weapons/WeaponSound.h"
 
 using namespace engine;
 
@@ -155,6 +157,42 @@ TEST_F(SoundManagerTest, CooldownPlaysShareOneClockAndARecordWithoutAClipPlaysNo
 
   manager->PlayOneShot(SoundData{"Silent", nullptr, 1, 1});
   EXPECT_EQ(played.size(), 2u);
+}
+
+// The hop sound plays while the player walks, frame after frame: once the voices are warm, playing
+// and retiring them allocates nothing.
+TEST_F(SoundManagerTest, SteadyHoppingAllocatesNothing) {
+  const SoundData hop{"HoppingSound", effect.get(), 0.7f, 0.5f};
+  config.GameCalibration.SoundFX = {hop};
+  MakeSounds();
+  GameManager* gm = StartGame();
+  AudioSystem::Current().recording()->keepRecords = false;
+  played.reserve(1000);  // the fixture's own record of plays
+  auto walk = [&](int frames) {
+    for (int i = 0; i < frames; ++i) {
+      manager->PlayOneShotCustom(gm->GameCalibration().GetSoundData("HoppingSound"), i * 0.001f);
+      manager->PlayOneShot(hop);
+      Frame();
+    }
+  };
+  walk(120);
+  const long before = testsupport::Allocations();
+  walk(120);
+  EXPECT_EQ(testsupport::Allocations() - before, 0);
+}
+
+TEST_F(SoundManagerTest, WeaponsPlayTheirRecordsByNameOnTheSourceTheirKindUses) {
+  config.GameCalibration.SoundFX = {{"SwitchToggle", effect.get(), 1, 0.8f}, {"ExplosionFire", effect.get(), 1, 0.7f}};
+  MakeSounds();
+  StartGame();
+  PlayWeaponSound("SwitchToggle");
+  PlayWeaponSoundWithPitchRange("ExplosionFire");
+  ASSERT_EQ(played.size(), 2u);
+  EXPECT_EQ(played[0].description, "SwitchToggle");
+  EXPECT_EQ(played[0].source, "Static");
+  EXPECT_EQ(played[1].description, "ExplosionFire");
+  EXPECT_EQ(played[1].source, "Dynamic");
+  EXPECT_GE(played[1].pitch, 1.0f);
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ struct DataSet {
 
   DataSet() {
     material = {{"type", "Material"}, {"color", {0.5, 0.5, 0.5, 1}}};
-    weapon = {{"name", "Weapon"}, {"components", json::array({{{"type", "DestroyerPlayer"}}})}};
+    weapon = {{"name", "Weapon"}, {"components", json::array({{{"type", "Weapon05"}}})}};
     area = {{"name", "Area"},
             {"components", json::array({{{"type", "ExplosionSpawner"}, {"m_ExplosionPrefabs", json::array({Asset("templates/boom.json")})}}})}};
     level = {{"name", "Level"},
@@ -132,6 +132,17 @@ TEST_F(Validator, EachBrokenRuleIsReportedWithItsFileAndPointer) {
        [](DataSet& d) { d.module["children"][3]["components"][0]["m_NodesPosition"] = json::array({Ref("W1")}); },
        "templates/modules/fork.json: /children/3/components/0/m_NodesPosition: the walking guard \"Walker\" needs at least two "
        "waypoints"},
+      {"a weapon template of the bare base", [](DataSet& d) { d.weapon["components"][0]["type"] = "DestroyerPlayer"; },
+       "templates/weapon.json: /: the weapon template carries none of the five weapons"},
+      {"a dropping weapon without falling objects", [](DataSet& d) { d.weapon["components"][0]["type"] = "Weapon04"; },
+       "config/game_configuration.json: /GameCalibration/FallingObjectPrefabs: a listed weapon drops falling objects but the list is "
+       "empty"},
+      {"a falling object without its component",
+       [](DataSet& d) {
+         d.weapon["components"][0]["type"] = "Weapon04";
+         d.configuration["GameCalibration"]["FallingObjectPrefabs"] = json::array({Asset("templates/area.json")});
+       },
+       "templates/area.json: /components: the falling object's root carries no FallingObject"},
       {"a missing module file",
        [](DataSet& d) { d.configuration["LevelMaker"]["Specification"][0]["ModulePrefabs"][0] = Asset("templates/modules/gone.json"); },
        "config/game_configuration.json: /LevelMaker/Specification/0/ModulePrefabs/0: asset \"templates/modules/gone.json\" could not "

@@ -6,6 +6,10 @@ add_test(NAME levels.ABrokenReferenceFailsTheValidatorWithItsFileAndPointer
          COMMAND ${CMAKE_CURRENT_LIST_DIR}/validate_broken_copy.sh $<TARGET_FILE:tiptoe-sim> ${CMAKE_SOURCE_DIR}/assets)
 set_tests_properties(levels.ShippedDataPassesTheValidator levels.ABrokenReferenceFailsTheValidatorWithItsFileAndPointer
                      PROPERTIES TIMEOUT 120)
+# Copies with one kind of damage each (settings, materials, sprites, loops, duplicate managers).
+add_test(NAME levels.DamagedCopiesFailTheValidatorWithTheLineThatNamesTheProblem
+         COMMAND ${CMAKE_CURRENT_LIST_DIR}/validate_damaged_copies.sh $<TARGET_FILE:tiptoe-sim> ${CMAKE_SOURCE_DIR}/assets)
+set_tests_properties(levels.DamagedCopiesFailTheValidatorWithTheLineThatNamesTheProblem PROPERTIES TIMEOUT 120)
 # Every colour theme keeps the floor apart from walls, crates, cones, the player and the guards.
 find_package(Python3 COMPONENTS Interpreter)
 if(Python3_Interpreter_FOUND)

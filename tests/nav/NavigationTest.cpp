@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "engine/nav/NavMeshBuildCache.h"
 #include "tests/nav/NavFixture.h"
 
 namespace nav_test {
@@ -106,6 +107,35 @@ TEST_F(Navigation, ARebuildAfterAnObstacleMovedReroutesPathsAndWalkingAgents) {
   EXPECT_LT(leftmost, -6.4f);
   RunUntilStopped(agent);
   EXPECT_NEAR(Across(agent->transform()->position(), Vector3(0, 0, 6)), 0.0f, 0.05f);
+}
+
+// A level built again with the same geometry takes its mesh from the cache, path for path; moving
+// a wall is a new input and builds afresh, and moving it back finds the first mesh again.
+TEST_F(Navigation, RebuildingTheSameLevelReusesItsMeshAndAnyChangeBuildsAnew) {
+  NavMeshBuildCache& cache = NavMeshBuildCache::Shared();
+  cache.Clear();
+  Ground();
+  GameObject* wall = WallWithGapRight();
+  auto corners = [] {
+    NavMeshPath path;
+    EXPECT_TRUE(NavMesh::CalculatePath(Vector3(0, 0, -5), Vector3(0, 0, 5), NavMesh::AllAreas, path));
+    return path.corners();
+  };
+  const size_t builds = cache.builds(), hits = cache.hits();
+  ASSERT_TRUE(surface->BuildNavMesh());
+  const auto first = corners();
+  ASSERT_TRUE(surface->BuildNavMesh());
+  EXPECT_EQ(corners(), first);
+  EXPECT_EQ(cache.builds() - builds, 1u);
+  EXPECT_EQ(cache.hits() - hits, 1u);
+  wall->transform()->SetPosition(Vector3(2, 1, 0));
+  ASSERT_TRUE(surface->BuildNavMesh());
+  EXPECT_NE(corners(), first);
+  EXPECT_EQ(cache.builds() - builds, 2u);
+  wall->transform()->SetPosition(Vector3(-2, 1, 0));
+  ASSERT_TRUE(surface->BuildNavMesh());
+  EXPECT_EQ(corners(), first);
+  EXPECT_EQ(cache.hits() - hits, 2u);
 }
 
 TEST_F(Navigation, ADisabledAgentDoesNothingAndStartsFromItsObjectWhenEnabled) {

@@ -8,6 +8,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "player/FootPrinter.h"
 #include "tests/player/PlayerWorld.h"
+#include "tests/support/AllocationCounter.h"
 
 using namespace testplayer;
 using engine::Vector3;
@@ -176,8 +177,63 @@ TEST_F(Trail, BackAtTheStartTheShadowIsStoppedAndItsMarksAreGone) {
   ASSERT_FALSE(printed.empty());
   trail.onLevelLoaded();
   Frame();
-  for (const auto& mark : printed) EXPECT_FALSE(mark);
+  for (const auto& mark : printed) EXPECT_FALSE(mark->activeInHierarchy()) << "out of sight, kept for the next trail";
   EXPECT_TRUE(trail.m_FootSprites.empty());
   EXPECT_NEAR(glm::distance(trail.transform()->position(), Vector3(0, 0.5f, 0)), 0.0f, 1e-4f);
   EXPECT_FALSE(trail.m_NavMeshAgent->enabled());
+}
+
+TEST_F(Trail, ANewTrailPrintsWithTheClearedMarksLookingAsFreshCopiesDo) {
+  FootPrinter& trail = Make();
+  Walk(Vector3(0, 0, 20));
+  Seconds(0.5f);
+  const std::vector<engine::Ref<engine::GameObject>> first = trail.m_FootSprites;
+  ASSERT_GE(first.size(), 3u);
+  for (const auto& mark : first) {
+    mark->GetComponentInChildren<engine::SpriteRenderer>()->SetColor(engine::Color(1, 0, 0, 0.3f));
+    mark->transform()->SetEulerAngles(Vector3(0, 90, 0));
+  }
+  Walk(Vector3(0, 0, 20));
+  EXPECT_EQ(trail.Marks().WaitingCount(), first.size());
+  Seconds(0.3f);
+  ASSERT_FALSE(trail.m_FootSprites.empty());
+  for (const auto& mark : trail.m_FootSprites) {
+    EXPECT_TRUE(std::any_of(first.begin(), first.end(), [&](const auto& old) { return old.Get() == mark.Get(); }))
+        << "printed with a kept mark, not a new one";
+    EXPECT_TRUE(mark->activeInHierarchy());
+    EXPECT_NEAR(engine::Angle(mark->transform()->forward(), Vector3(0, 0, 1)), 0.0f, 1.0f);
+  }
+  // A fresh copy starts white (the template's colour), then fades in; the red is gone.
+  const engine::Color reused = trail.m_FootSprites.back()->GetComponentInChildren<engine::SpriteRenderer>()->color();
+  EXPECT_EQ(engine::Vector3(reused), engine::Vector3(1, 1, 1));
+}
+
+TEST_F(Trail, DestroyingTheShadowTakesItsMarksWithIt) {
+  FootPrinter& trail = Make();
+  Walk(Vector3(0, 0, 20));
+  Seconds(0.5f);
+  trail.clearFootsteps();
+  Walk(Vector3(0, 0, 20));
+  Seconds(0.2f);
+  ASSERT_GT(trail.Marks().WaitingCount(), 0u);
+  engine::Destroy(trail.gameObject());
+  Frame();
+  Frame();
+  EXPECT_EQ(engine::GameObject::Find("Left"), nullptr);
+  EXPECT_EQ(engine::FindObjectOfType<engine::SpriteRenderer>(true), nullptr);
+}
+
+TEST_F(Trail, OnceThePoolHasGrownPrintingATrailAllocatesNothing) {
+  FootPrinter& trail = Make();
+  engine::NavMeshPath path;
+  engine::NavMesh::CalculatePath(Vector3(0, 0, 0), Vector3(0, 0, 20), engine::NavMesh::AllAreas, path);
+  for (int round = 0; round < 2; ++round) {  // the pool and every buffer reach their size
+    trail.SetDestination(Vector3(0, 0.5f, 0), Vector3(0, 0, 20), &path);
+    Seconds(1.0f);
+  }
+  const long before = testsupport::Allocations();
+  trail.SetDestination(Vector3(0, 0.5f, 0), Vector3(0, 0, 20), &path);
+  Seconds(1.0f);
+  EXPECT_EQ(testsupport::Allocations() - before, 0);
+  EXPECT_GE(trail.m_FootSprites.size(), 6u);
 }

@@ -128,6 +128,23 @@ def case_fresh_install_offers_a_continue():
         fail(f"continue allowance at the failure {offers}, not one continue with a video ready", trace)
 
 
+def case_continue_through_the_rewarded_video():
+    # The level-failed screen's continue button plays a rewarded video; its reward continues.
+    trace, _ = run("continue", FAIL_AT_SIX + "6.5 up\n9 click InputCanvas/LevelFailedPanel/ContinuePanel/ContinueButton\n",
+                   seconds=16, services={"ads": {"rewardedSeconds": 3}})
+    order = [r["event"] for r in trace if r["event"] in (
+        "Outside.AdMediation.ShowRewardedVideo", "Outside.AdMediation.onRewardedVideoAdRewarded", "OnContinueLevel",
+        "Outside.AdMediation.onRewardedVideoAdClosed")]
+    if order != ["Outside.AdMediation.ShowRewardedVideo", "Outside.AdMediation.onRewardedVideoAdRewarded", "OnContinueLevel",
+                 "Outside.AdMediation.onRewardedVideoAdClosed"]:
+        fail(f"rewarded continue went {order}", trace)
+    continued = [a for a in events(trace, "Outside.Firebase.LogEvent") if a[0] == "LevelContinued"]
+    if not continued or dict((k, v) for k, v in continued[0][1])["MaxContinueAmount"] != 1:
+        fail(f"LevelContinued {continued}", trace)
+    if not [a for a in events(trace, "Outside.Firebase.LogEvent") if a[0] == "ad_show" and a[1][0] == ["Type", "reward"]]:
+        fail("the reward was not reported", trace)
+
+
 def case_remote_values_are_fetched_then_kept():
     server, url = serve({"ConfigVersion": "7.3", "MaxContinueAmount": "3", "IsAdsEnabled": "true"})
     try:
@@ -204,6 +221,24 @@ def case_completion_is_reported_a_second_later():
     slow = (last["time"] - report["time"]) / (last["realtime"] - report["realtime"])
     if abs(slow - 0.3) > 0.02:
         fail(f"game time ran at {slow:.2f} of real time after the completion", trace)
+
+
+def case_promotional_video_is_downloaded_and_cached():
+    videos = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets", "videos")
+    clip = os.path.join(videos, "promo_sneak.mp4")
+    _, err = run("promo", "", seconds=2, services={"crossPromotion": {"videoUrl": "file://" + clip + ".b64"}})
+    cached = os.path.join(DATA, "VideoAd.mp4")
+    with open(clip, "rb") as a, open(cached, "rb") as b:
+        if a.read() != b.read():
+            fail("the cached video is not the promotional clip")
+    # A text that does not decode leaves the cache as it was, with a clear message.
+    broken = write("broken.b64", "this is not base64 !!!")
+    _, err = run("promo-broken", "", seconds=2, services={"crossPromotion": {"videoUrl": "file://" + broken}})
+    if "not Base64" not in err:
+        fail(f"no clear message for a text that is not Base64: {err}")
+    with open(clip, "rb") as a, open(cached, "rb") as b:
+        if a.read() != b.read():
+            fail("a broken download replaced the cached video")
 
 
 def case_broken_services_file():

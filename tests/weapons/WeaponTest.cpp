@@ -263,3 +263,25 @@ TEST_F(WeaponWorld, TurretDecidesAtTheMomentOfFiring) {
 
 }  // namespace
 }  // namespace testweapons
+
+namespace testweapons {
+namespace {
+// The saucer comes down over the guard, lifts it shrinking into its body, and flies off.
+TEST_F(WeaponWorld, SaucerLiftsTheShrinkingGuardIntoItselfThenLeaves) {
+  auto* saucer = static_cast<Weapon05*>(Readied(kSaucer, kFar));
+  EXPECT_FALSE(saucer->m_UFOSaucer->activeSelf()) << "hidden until fired";
+  Fire();
+  Seconds(0.56f);
+  EXPECT_NEAR(saucer->m_UFO->transform()->position().x, kFar.x, 1e-3f);
+  EXPECT_NEAR(saucer->m_UFO->transform()->position().z, kFar.z, 1e-3f);
+  Seconds(0.3f);
+  const Vector3 lifted = guard->transform()->position();
+  EXPECT_GT(lifted.y, 0.5f) << "on its way up";
+  EXPECT_LT(guard->transform()->localScale().x, 0.9f);
+  Seconds(0.3f);
+  EXPECT_FALSE(guard->gameObject()->activeSelf());
+  Seconds(4.0f);
+  EXPECT_FALSE(saucer->m_UFO->activeSelf()) << "gone after its departure";
+}
+}  // namespace
+}  // namespace testweapons

@@ -14,6 +14,8 @@
 #include "engine/storage/SqliteKeyValueStore.h"
 #include "services/ActiveScene.h"
 #include "services/OutsideServices.h"
+#include "services/local/LocalAdMediation.h"
+#include "services/local/LocalAdScreen.h"
 #include "services/local/LocalServices.h"
 #include "tools/sim/PlatformSetup.h"
 #include "engine/physics/PhysicsSettings.h"
@@ -79,6 +81,10 @@ bool GameSession::Start(std::string& error) {
     error = "the project settings could not be applied:";
     for (const auto& p : problems) error += "\n  " + p.ToString();
     return false;
+  }
+  if (auto* ads = QuorvaneSDKSlim::local::LocalAdMediation::Current()) {
+    if (settings_.playerActsOnAds) ads->SetActsByItself(false);
+    QuorvaneSDKSlim::local::LocalAdScreen::Create();
   }
   // Loaded as the active scene, so that the game can reload it.
   if (!QuorvaneSDKSlim::ActiveScene::Load(settings_.scene, problems)) {

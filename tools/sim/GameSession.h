@@ -23,6 +23,7 @@ struct SessionSettings {
   bool dev = false;
   engine::Platform platform = engine::Platform::Desktop;
   std::string servicesFile;  // the outside services' stand-ins; empty: their defaults
+  bool playerActsOnAds = false;  // the player closes full-screen ads (the desktop program)
 };
 
 class GameSession {

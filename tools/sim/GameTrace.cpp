@@ -1,3 +1,4 @@
+#include <cmath>
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -58,7 +59,9 @@ void GameTrace::Attach() {
   if (SoundManager* sounds = SoundManager::Instance())
     sounds->OnSoundPlayed.AddCallback<GameTrace>(
         this, [w](const std::string& description, engine::AudioSource* source, float volume, float pitch) {
-          w->Record("Sound", json::array({description, NameOf(source), volume, pitch}));
+          // Four decimals: the trace shows 0.7, not the float's 0.699999988.
+          auto round = [](float v) { return std::round(double(v) * 1e4) / 1e4; };
+          w->Record("Sound", json::array({description, NameOf(source), round(volume), round(pitch)}));
         });
 
   DestroyerPlayer::OnWeaponFired.AddCallback<GameTrace>(
@@ -172,6 +175,7 @@ bool CallGameOperation(const InputAction& action) {
   else if (op == "ReloadLevel") gm->ReloadLevel();
   else if (op == "NextLevel") gm->NextLevel();
   else if (op == "PreviousLevel") gm->PreviousLevel();
+  else if (op == "OnFirebaseRemotConfigUpdated") gm->OnFirebaseRemotConfigUpdated(true);
   else return false;
   return true;
 }
