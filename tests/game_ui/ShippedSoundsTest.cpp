@@ -5,7 +5,10 @@
 #include <string>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/core/Transform.h"
 #include "engine/data/SceneFile.h"
+#include "engine/storage/Prefs.h"
+#include "engine/ui/Button.h"
 #include "game/DiamondController.h"
 #include "tests/game/GameWorld.h"
 #include "ui/SoundManager.h"
@@ -38,6 +41,35 @@ TEST_F(ShippedSounds, TheMainSceneTakesItsSourcesInOrderAndLoopsTheMusic) {
   ASSERT_TRUE(diamonds);
   ASSERT_TRUE(diamonds->m_DiamondStashParent && diamonds->m_DiamondStashCount && diamonds->m_DiamondSummonPrefab);
   EXPECT_EQ(diamonds->m_DiamondStashCount->text(), "0");
+}
+
+// The pre-game panel's toggles reach the sound manager at once, and the stored switches hold.
+TEST_F(ShippedSounds, ThePanelsToggleMuteTheEffectsOrTheMusic) {
+  DataErrors errors;
+  ASSERT_TRUE(LoadSceneFile("scenes/main.json", errors)) << (errors.empty() ? "" : errors[0].ToString());
+  Frame();
+  SoundManager* sounds = SoundManager::Instance();
+  ASSERT_TRUE(sounds);
+  auto button = [](const char* path) {
+    GameObject* canvas = GameObject::Find("InputCanvas");
+    Transform* found = canvas ? canvas->transform()->Find(path) : nullptr;
+    return found ? found->gameObject()->GetComponent<Button>() : nullptr;
+  };
+  Button* sound = button("PreGamePanel/Toggles/SoundToggle");
+  Button* music = button("PreGamePanel/Toggles/MusicToggle");
+  ASSERT_TRUE(sound && music);
+
+  sound->onClick.Invoke();
+  EXPECT_TRUE(sounds->m_StaticAudioSource->mute() && sounds->m_DynamicAudioSource->mute() &&
+              sounds->m_CustomAudioSource->mute());
+  EXPECT_FALSE(sounds->m_BGMusicAudioSource->mute());
+  EXPECT_EQ(Prefs::GetInt("SoundOff", 0), 1);
+  music->onClick.Invoke();
+  EXPECT_TRUE(sounds->m_BGMusicAudioSource->mute());
+  sound->onClick.Invoke();
+  EXPECT_FALSE(sounds->m_StaticAudioSource->mute() || sounds->m_DynamicAudioSource->mute() ||
+               sounds->m_CustomAudioSource->mute());
+  EXPECT_TRUE(sounds->m_BGMusicAudioSource->mute());
 }
 
 // Every description the game plays has its own record and a short, mono 44.1 kHz clip.
