@@ -70,7 +70,8 @@ bool App::Start(std::string& error) {
   renderer_->SetShadows(options_.shadows);
 
   if (!options_.assetsDir.empty()) {
-    if (!std::filesystem::is_directory(options_.assetsDir)) {
+    std::error_code assetsError;  // a name too long for the file system is a plain "no such folder"
+    if (!std::filesystem::is_directory(options_.assetsDir, assetsError)) {
       error = "no assets folder at " + options_.assetsDir;
       return false;
     }

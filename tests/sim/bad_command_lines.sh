@@ -33,6 +33,7 @@ expect "is a folder" -- --input "$dir/folder"
 expect "latin1.txt:2: the line is not valid UTF-8" -- --input "$dir/latin1.txt"
 expect "latin1.txt:2: the line is not valid UTF-8" -- --input "$dir/latin1.txt" --trace "$dir/t.jsonl"
 expect "cannot write the trace" -- --input "$dir/good.txt" --trace "$dir/folder"
+expect "no assets folder" -- --assets "$(printf '9%.0s' $(seq 300))"
 expect "--seed: expected a whole number" -- --seed 1e3
 expect "--seed: expected a whole number" -- --seed -1
 expect "--seed: expected a whole number" -- --seed 4294967296

@@ -30,7 +30,7 @@ std::vector<std::string> FilesUnder(const fs::path& root, const char* folder) {
   const fs::path start = root / folder;
   if (fs::is_directory(start, ec))
     for (auto it = fs::recursive_directory_iterator(start, ec); it != fs::recursive_directory_iterator(); it.increment(ec))
-      if (!it->is_directory()) files.push_back(fs::relative(it->path(), root).generic_string());
+      if (!it->is_directory(ec)) files.push_back(fs::relative(it->path(), root).generic_string());
   std::sort(files.begin(), files.end());
   return files;
 }

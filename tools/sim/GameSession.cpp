@@ -61,7 +61,8 @@ bool GameSession::Start(std::string& error) {
     }
   }
   if (!settings_.assetsDir.empty()) {
-    if (!fs::is_directory(settings_.assetsDir)) {
+    std::error_code assetsError;  // a name too long for the file system is a plain "no such folder"
+    if (!fs::is_directory(settings_.assetsDir, assetsError)) {
       error = "no assets folder at " + settings_.assetsDir;
       return false;
     }
