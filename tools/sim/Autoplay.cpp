@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -118,6 +119,8 @@ class Runner {
     GameSession session(settings_);
     session.onCall = CallGameOperation;
     if (!session.Start(out.error)) return out;
+    // The tries of the search would each repeat the same notes of the launch; errors still show.
+    if (!measureMargin) engine::Log::SetEnabled(false);
     session.SetInput(std::move(*script));
     GameManager* gm = GameManager::Instance();
     if (!gm) {
