@@ -83,6 +83,7 @@ bool App::Start(std::string& error) {
     Complain("the developer overlay is off: Dear ImGui could not start");
     overlay_.reset();
   }
+  if (overlay_) overlay_->SetVisible(options_.overlay);
 
   InstallUrlOpener();
   QuorvaneSDKSlim::HapticsFacility::Install(std::make_unique<SdlHaptics>());

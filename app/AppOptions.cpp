@@ -12,6 +12,7 @@ const char* AppOptions::Usage() {
          "  --assets DIR          assets folder (default: the project's assets/)\n"
          "  --dev                 act as the development environment\n"
          "  --services FILE       how the stand-ins of the outside services behave (docs/services.md)\n"
+         "  --overlay             open with the developer overlay (F1) shown\n"
          "  --platform NAME       act as a desktop, android or ios device (default desktop)\n"
          "  --seed N              random seed (default: a new one each launch)\n"
          "  --windowed WxH        window size in points, e.g. 540x960 (default: portrait 9:16)\n"
@@ -67,6 +68,8 @@ std::optional<AppOptions> AppOptions::Parse(const std::vector<std::string>& args
       o.assetsDir = v;
     } else if (a == "--dev") {
       o.dev = true;
+    } else if (a == "--overlay") {
+      o.overlay = true;
     } else if (a == "--services") {
       if (!value()) return std::nullopt;
       o.servicesFile = v;

@@ -23,6 +23,7 @@ class DevOverlay {
   bool HandleEvent(const SDL_Event& event);
   void Draw(float frameSeconds);
   bool visible() const { return visible_; }
+  void SetVisible(bool on) { visible_ = on; }
 
  private:
   void DrawGame();

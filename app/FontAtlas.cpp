@@ -1,91 +1,147 @@
 #include "app/FontAtlas.h"
 
-#include <stb_truetype.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
 
-#include <fstream>
-#include <iterator>
+#include <memory>
+
+#include "engine/data/AssetDatabase.h"
 
 namespace app {
 
 namespace {
-constexpr float kBakePixels = 64;  // rasterised size; drawn larger or smaller with linear filtering
+constexpr int kBakePixels = 64;  // rasterised size; drawn larger or smaller with linear filtering
 constexpr int kAtlasWidth = 2048, kAtlasHeight = 1024;
+constexpr int kPadding = 2;  // empty pixels around each glyph, so filtering never bleeds
+
+std::string FreeTypeError(FT_Error code) {
+  const char* text = FT_Error_String(code);  // null unless FreeType was built with messages
+  return text ? text : "FreeType error " + std::to_string(code);
+}
+
+struct LibraryDone {
+  void operator()(FT_Library library) const { FT_Done_FreeType(library); }
+};
+struct FaceDone {
+  void operator()(FT_Face face) const { FT_Done_Face(face); }
+};
 }  // namespace
 
 bool FontAtlas::Load(const std::filesystem::path& ttfFile, std::string& error) {
-  std::ifstream in(ttfFile, std::ios::binary);
-  if (!in) {
-    error = "cannot open the font " + ttfFile.string();
+  engine::DataErrors problems;
+  const auto bytes = engine::ReadAssetBytes(ttfFile, ttfFile.string(), problems);
+  if (!bytes) {
+    error = "cannot read the font " + ttfFile.string() + ": " + problems.front().message;
     return false;
   }
-  const std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  stbtt_fontinfo info;
-  if (data.empty() || !stbtt_InitFont(&info, data.data(), stbtt_GetFontOffsetForIndex(data.data(), 0))) {
-    error = "not a font file: " + ttfFile.string();
+  return LoadFromMemory(*bytes, ttfFile.string(), error);
+}
+
+bool FontAtlas::LoadFromMemory(const std::vector<uint8_t>& bytes, const std::string& name, std::string& error) {
+  glyphs_.clear();
+  kerning_.clear();
+  alpha_.clear();
+  width_ = height_ = 0;
+
+  FT_Library rawLibrary = nullptr;
+  if (FT_Error e = FT_Init_FreeType(&rawLibrary)) {
+    error = "cannot start FreeType: " + FreeTypeError(e);
+    return false;
+  }
+  std::unique_ptr<FT_LibraryRec_, LibraryDone> library(rawLibrary);
+  FT_Face rawFace = nullptr;
+  if (FT_Error e = FT_New_Memory_Face(library.get(), bytes.data(), FT_Long(bytes.size()), 0, &rawFace)) {
+    error = "not a font file: " + name + " (" + FreeTypeError(e) + ")";
+    return false;
+  }
+  std::unique_ptr<FT_FaceRec_, FaceDone> face(rawFace);
+  if (!FT_IS_SCALABLE(face.get())) {
+    error = "not an outline font: " + name;
+    return false;
+  }
+  if (FT_Error e = FT_Set_Pixel_Sizes(face.get(), 0, kBakePixels)) {
+    error = "the font cannot be sized: " + name + " (" + FreeTypeError(e) + ")";
     return false;
   }
 
-  alpha_.assign(size_t(kAtlasWidth) * kAtlasHeight, 0);
-  std::vector<stbtt_packedchar> ascii(kLastAscii - kFirstAscii + 1), latin(kLastLatin - kFirstLatin + 1);
-  stbtt_pack_range ranges[2] = {};
-  ranges[0].font_size = kBakePixels;
-  ranges[0].first_unicode_codepoint_in_range = int(kFirstAscii);
-  ranges[0].num_chars = int(ascii.size());
-  ranges[0].chardata_for_range = ascii.data();
-  ranges[1] = ranges[0];
-  ranges[1].first_unicode_codepoint_in_range = int(kFirstLatin);
-  ranges[1].num_chars = int(latin.size());
-  ranges[1].chardata_for_range = latin.data();
+  std::vector<uint8_t> atlas(size_t(kAtlasWidth) * kAtlasHeight, 0);
+  std::vector<Glyph> glyphs;
+  std::vector<FT_UInt> indices;
+  int penX = kPadding, penY = kPadding, rowHeight = 0;
+  auto bake = [&](uint32_t codepoint) -> bool {
+    Glyph g;
+    const FT_UInt index = FT_Get_Char_Index(face.get(), codepoint);
+    indices.push_back(index);
+    // A character the font lacks, or one it cannot draw, stays an empty glyph.
+    if (index == 0 || FT_Load_Glyph(face.get(), index, FT_LOAD_RENDER) != 0) {
+      glyphs.push_back(g);
+      return true;
+    }
+    const FT_GlyphSlot slot = face->glyph;
+    const FT_Bitmap& bitmap = slot->bitmap;
+    g.advance = float(slot->advance.x) / 64.0f / kBakePixels;
+    const int w = int(bitmap.width), h = int(bitmap.rows);
+    if (w > 0 && h > 0 && bitmap.pixel_mode == FT_PIXEL_MODE_GRAY) {
+      if (w + 2 * kPadding > kAtlasWidth || h + 2 * kPadding > kAtlasHeight) return false;
+      if (penX + w + kPadding > kAtlasWidth) {
+        penX = kPadding;
+        penY += rowHeight + kPadding;
+        rowHeight = 0;
+      }
+      if (penY + h + kPadding > kAtlasHeight) return false;
+      for (int y = 0; y < h; ++y) {
+        const uint8_t* row = bitmap.buffer + ptrdiff_t(y) * bitmap.pitch;
+        std::copy(row, row + w, atlas.begin() + ptrdiff_t(penY + y) * kAtlasWidth + penX);
+      }
+      // FreeType counts bitmap_top upwards from the baseline, as we do.
+      g.min = engine::Vector2(float(slot->bitmap_left), float(slot->bitmap_top - h)) / float(kBakePixels);
+      g.max = engine::Vector2(float(slot->bitmap_left + w), float(slot->bitmap_top)) / float(kBakePixels);
+      g.uvMin = {float(penX) / kAtlasWidth, float(penY) / kAtlasHeight};
+      g.uvMax = {float(penX + w) / kAtlasWidth, float(penY + h) / kAtlasHeight};
+      penX += w + kPadding;
+      rowHeight = std::max(rowHeight, h);
+    }
+    glyphs.push_back(g);
+    return true;
+  };
+  for (uint32_t c = kFirstAscii; c <= kLastAscii; ++c)
+    if (!bake(c)) {
+      error = "the font does not fit its atlas: " + name;
+      return false;
+    }
+  for (uint32_t c = kFirstLatin; c <= kLastLatin; ++c)
+    if (!bake(c)) {
+      error = "the font does not fit its atlas: " + name;
+      return false;
+    }
 
-  stbtt_pack_context pack;
-  if (!stbtt_PackBegin(&pack, alpha_.data(), kAtlasWidth, kAtlasHeight, 0, 1, nullptr)) {
-    error = "cannot start packing the font";
-    return false;
+  std::vector<float> kerning;
+  if (FT_HAS_KERNING(face.get())) {
+    kerning.assign(kGlyphCount * kGlyphCount, 0.0f);
+    for (size_t a = 0; a < kGlyphCount; ++a)
+      for (size_t b = 0; b < kGlyphCount; ++b) {
+        FT_Vector delta{0, 0};
+        if (indices[a] && indices[b] && FT_Get_Kerning(face.get(), indices[a], indices[b], FT_KERNING_DEFAULT, &delta) == 0)
+          kerning[a * kGlyphCount + b] = float(delta.x) / 64.0f / kBakePixels;
+      }
   }
-  stbtt_PackSetOversampling(&pack, 2, 1);
-  const bool packed = stbtt_PackFontRanges(&pack, data.data(), 0, ranges, 2) != 0;
-  stbtt_PackEnd(&pack);
-  if (!packed) {
-    error = "the font does not fit its atlas: " + ttfFile.string();
-    return false;
-  }
+
+  const FT_Size_Metrics& metrics = face->size->metrics;
+  ascent_ = float(metrics.ascender) / 64.0f / kBakePixels;
+  descent_ = float(metrics.descender) / 64.0f / kBakePixels;
+  lineGap_ = std::max(0.0f, float(metrics.height - (metrics.ascender - metrics.descender)) / 64.0f / kBakePixels);
+  glyphs_ = std::move(glyphs);
+  kerning_ = std::move(kerning);
+  alpha_ = std::move(atlas);
   width_ = kAtlasWidth;
   height_ = kAtlasHeight;
-
-  int ascent = 0, descent = 0, gap = 0;
-  stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
-  const float toUnit = stbtt_ScaleForPixelHeight(&info, kBakePixels) / kBakePixels;
-  ascent_ = float(ascent) * toUnit;
-  descent_ = float(descent) * toUnit;
-  lineGap_ = float(gap) * toUnit;
-
-  glyphs_.clear();
-  auto keep = [&](const std::vector<stbtt_packedchar>& chars) {
-    for (int i = 0; i < int(chars.size()); ++i) {
-      float x = 0, y = 0;
-      stbtt_aligned_quad q;
-      stbtt_GetPackedQuad(chars.data(), kAtlasWidth, kAtlasHeight, i, &x, &y, &q, 0);
-      Glyph g;
-      // stb counts y downwards from the baseline; ours goes up.
-      g.min = engine::Vector2(q.x0, -q.y1) / kBakePixels;
-      g.max = engine::Vector2(q.x1, -q.y0) / kBakePixels;
-      g.uvMin = {q.s0, q.t0};
-      g.uvMax = {q.s1, q.t1};
-      g.advance = x / kBakePixels;
-      glyphs_.push_back(g);
-    }
-  };
-  keep(ascii);
-  keep(latin);
   return true;
 }
 
 const Glyph& FontAtlas::Find(uint32_t c) const {
   static const Glyph kNone;
   if (glyphs_.empty()) return kNone;
-  if (c >= kFirstAscii && c <= kLastAscii) return glyphs_[c - kFirstAscii];
-  if (c >= kFirstLatin && c <= kLastLatin) return glyphs_[(kLastAscii - kFirstAscii + 1) + (c - kFirstLatin)];
-  return glyphs_['?' - kFirstAscii];
+  return glyphs_[size_t(IndexOf(c))];
 }
 
 }  // namespace app

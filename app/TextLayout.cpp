@@ -47,7 +47,9 @@ void TextLayout::BreakLines(const FontAtlas& font, float fontSize, float maxWidt
       lastSpace = SIZE_MAX;
       continue;
     }
-    const float advance = font.Find(c).advance * fontSize;
+    // Kerning belongs to the pair: the first character of a line has none before it.
+    const float kern = i > line.first ? font.Kerning(codepoints_[i - 1], c) * fontSize : 0.0f;
+    const float advance = font.Find(c).advance * fontSize + kern;
     if (c == ' ') {
       lastSpace = i;
       widthAtSpace = line.width;
@@ -55,9 +57,13 @@ void TextLayout::BreakLines(const FontAtlas& font, float fontSize, float maxWidt
       // Break at the last space: the words after it start the next line.
       lines_.push_back({line.first, lastSpace, widthAtSpace});
       float carried = 0;
-      for (size_t k = lastSpace + 1; k < i; ++k) carried += font.Find(codepoints_[k]).advance * fontSize;
+      for (size_t k = lastSpace + 1; k < i; ++k)
+        carried += font.Find(codepoints_[k]).advance * fontSize +
+                   (k > lastSpace + 1 ? font.Kerning(codepoints_[k - 1], codepoints_[k]) * fontSize : 0.0f);
       line = {lastSpace + 1, lastSpace + 1, carried};
       lastSpace = SIZE_MAX;
+      line.width += font.Find(c).advance * fontSize + (i > line.first ? font.Kerning(codepoints_[i - 1], c) * fontSize : 0.0f);
+      continue;
     }
     line.width += advance;
   }
@@ -92,6 +98,7 @@ const std::vector<GlyphQuad>& TextLayout::Layout(const FontAtlas& font, const st
                 : column == 1 ? rectMin.x + (rectSize.x - line.width) * 0.5f
                               : rectMin.x + rectSize.x - line.width;
     for (size_t i = line.first; i < line.end; ++i) {
+      if (i > line.first) pen += font.Kerning(codepoints_[i - 1], codepoints_[i]) * fontSize;
       const Glyph& g = font.Find(codepoints_[i]);
       if (g.max.x > g.min.x && g.max.y > g.min.y) {
         const engine::Vector2 origin(pen, baseline);

@@ -2,7 +2,7 @@
 // Lays a text out in a rectangle: lines broken at '\n' and, where a line is wider than the
 // rectangle, between words (a word wider than the whole rectangle keeps a line of its own and
 // overflows). Lines are aligned left, centre or right and the block top, middle or bottom as the
-// anchor says. Text is UTF-8; broken sequences show as '?'.
+// anchor says, with the font's kerning between neighbours. Text is UTF-8; broken sequences show as '?'.
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -32,6 +32,12 @@ void VideoDecoder::Close() {
 
 bool VideoDecoder::Open(const std::string& path, std::string& error) {
   Close();
+  if (OpenFile(path, error)) return true;
+  Close();  // a half-opened file decodes nothing later
+  return false;
+}
+
+bool VideoDecoder::OpenFile(const std::string& path, std::string& error) {
   int rc = avformat_open_input(&format_, path.c_str(), nullptr, nullptr);
   if (rc < 0) {
     error = "cannot open " + path + ": " + AvError(rc);

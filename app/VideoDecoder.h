@@ -31,6 +31,7 @@ class VideoDecoder {
   double duration() const { return duration_; }
 
  private:
+  bool OpenFile(const std::string& path, std::string& error);
   bool DecodeNext(double& frameSeconds);
   bool Rewind();
   void Close();

@@ -41,7 +41,8 @@ void FirebaseRemoteConfigBase::Fetch(std::function<void(bool)> i_CompletionHandl
   service->SetDeveloperMode(IsDeveloperMode);
   // The interval is counted in 100-nanosecond units, so 12 asks again after 1.2 microseconds:
   // every launch fetches, subject to the service's own throttling.
-  service->FetchAsync(int64_t(FetchTimeSpanHours), [this, handler = std::move(i_CompletionHandler)] {
+  service->FetchAsync(int64_t(FetchTimeSpanHours), [this, alive = std::weak_ptr<int>(m_Alive), handler = std::move(i_CompletionHandler)] {
+    if (alive.expired()) return;
     RemoteConfigService* now = Service();
     bool outcome = false;
     if (now && now->LastFetchStatus() == RemoteConfigService::FetchStatus::Success) {

@@ -3,6 +3,7 @@
 // the service's values into the settings store. Every reader reads the cached copy afresh, so
 // a value fetched in one launch is in force from the start of the next.
 #include <functional>
+#include <memory>
 
 #include "services/FirebaseRemoteValues.h"
 #include "services/OutsideServices.h"
@@ -44,6 +45,10 @@ class FirebaseRemoteConfigBase {
     bool isCached;             // the store holds the key
   };
   std::vector<Entry> Entries() const;
+
+ private:
+  // A fetch that completes after its record is gone does nothing.
+  std::shared_ptr<int> m_Alive = std::make_shared<int>(0);
 };
 
 class FirebaseRemoteConfig : public FirebaseRemoteConfigBase {};

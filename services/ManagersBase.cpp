@@ -32,7 +32,7 @@ QUORVANE_COMPONENT(Managers, ManagersBase) {}
 
 // The managers without a file of their own.
 QUORVANE_COMPONENT(HapticManager, engine::Behaviour) {}
-QUORVANE_COMPONENT(InteractionManager, engine::Behaviour) {}
+QUORVANE_COMPONENT(InteractionManager, engine::Behaviour) { type.Field("RateUsPopup", &InteractionManager::RateUsPopup); }
 
 void ManagersBase::OnAwakeEvent() {
   Singleton::OnAwakeEvent();

@@ -70,7 +70,7 @@ void PoolManagerBase::BuildPools() {
     m_Transform = GameObject::Create(PoolTypeName(type), PoolHolder.Get())->transform();
     PoolHolderType[type] = m_Transform;
     SceneObjectList available;
-    auto makeCopy = [&](const engine::Template* i_Template, int i_Index) {
+    auto makeCopy = [&, type = type](const engine::Template* i_Template, int i_Index) {
       m_Object = engine::Instantiate(i_Template, m_Transform.Get());
       if (!m_Object) return;
       m_Object->SetActive(false);

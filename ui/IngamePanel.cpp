@@ -1,7 +1,5 @@
 #include "ui/IngamePanel.h"
 
-#include <fmt/format.h>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/data/Reflection.h"
@@ -13,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "player/GameManagerLookup.h"
 #include "player/PlayerMovement.h"
+#include "ui/PanelGraphics.h"
 
 TIPTOE_STRUCT(HUDData) {
   type.Field("CurrentLevelText", &HUDData::CurrentLevelText);
@@ -49,10 +48,7 @@ void Show(const engine::Ref<engine::Button>& button, bool active) {
   if (button) button->gameObject()->SetActive(active);
 }
 void SetNumber(const engine::Ref<engine::Text>& label, int number) {
-  if (!label) return;
-  char digits[16];
-  const auto end = fmt::format_to_n(digits, sizeof digits, "{0}", number);
-  label->SetText(std::string(digits, end.out));
+  if (label) ::SetNumber(*label, number);
 }
 }  // namespace
 
@@ -117,12 +113,7 @@ void IngamePanel::onLevelLoaded(int i_Level) {
   m_Transitioning = false;
   m_ModuleIndex = 0;
   ShowHints(false);
-  if (m_LevelRank) {
-    char digits[16];
-    const auto end = i_Level < 10 ? fmt::format_to_n(digits, sizeof digits, "0{0}", i_Level)
-                                  : fmt::format_to_n(digits, sizeof digits, "{0}", i_Level);
-    m_LevelRank->SetText(std::string(digits, end.out));
-  }
+  if (m_LevelRank) ::SetNumber(*m_LevelRank, i_Level, i_Level < 10 ? "0{0}" : "{0}");
   Show(m_TapTut, false);
   Show(m_HoldTut, false);
   m_PlayerOnAttack = false;
@@ -188,7 +179,7 @@ void IngamePanel::onAttackAreaReached(ModuleModifier*) {
 
 void IngamePanel::onGuardDestroyed(ModuleModifier*) {
   m_PlayerOnAttack = false;
-  const PlayerMovement* player = engine::FindObjectOfType<PlayerMovement>(false);
+  const PlayerMovement* player = PlayerMovement::Instance();
   if (!player || !player->IsMoving()) Show(m_HoldTut, true);
   Show(m_TapTut, false);
 }

@@ -12,6 +12,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "player/GameManagerLookup.h"
+#include "ui/PanelGraphics.h"
 
 using engine::Ease;
 using engine::Tween;
@@ -45,11 +46,6 @@ constexpr float kStarPop = 0.1f;
 constexpr float kStarSettle = 0.15f;
 constexpr float kRayDegreesPerSecond = 30.0f;
 
-void SetAlpha(engine::Graphic& g, float alpha) {
-  engine::Color c = g.color();
-  c.w = alpha;
-  g.SetColor(c);
-}
 // Shows a label and bounces it from 1.5 times down to its own scale.
 void BounceIn(engine::Text* label, const engine::Object* owner) {
   label->gameObject()->SetActive(true);
@@ -97,9 +93,11 @@ void LevelComplete::OnEnable() {
 
   engine::Ref<engine::Text> message = SuccessMessageText;
   Tween::DelayedCall(kMessageAt, [message, this] {
-    const std::vector<std::string>& messages = FindGameManager()->GameCalibration().CustomMessage;
-    if (!message || messages.empty()) return;
-    message->SetText(messages[size_t(engine::Random::Range(0, int(messages.size())))]);
+    GameManager* manager = GameManager::Instance();
+    if (!message || !manager) return;
+    // An empty list leaves the scene's text: there is nothing to draw from.
+    const std::vector<std::string>& messages = manager->GameCalibration().CustomMessage;
+    if (!messages.empty()) message->SetText(messages[size_t(engine::Random::Range(0, int(messages.size())))]);
     BounceIn(message.Get(), this);
   }).SetUpdate(true).SetId(this);
   engine::Ref<engine::Text> cleared = LevelClearedText;

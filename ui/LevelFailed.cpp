@@ -4,8 +4,6 @@
 #include <cmath>
 #include <string>
 
-#include <fmt/format.h>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -17,6 +15,7 @@
 #include "player/GameManagerLookup.h"
 #include "services/AdsManager.h"
 #include "ui/ButtonSound.h"
+#include "ui/PanelGraphics.h"
 
 using engine::Tween;
 
@@ -43,16 +42,6 @@ constexpr float kRestartFade = 0.25f;
 constexpr float kPunchSeconds = 0.5f;
 constexpr float kExpired = 99;  // no offer: over before it starts
 
-void SetAlpha(engine::Graphic& g, float alpha) {
-  engine::Color c = g.color();
-  c.w = alpha;
-  g.SetColor(c);
-}
-void SetWholeSeconds(engine::Text& label, int seconds) {
-  char digits[16];
-  const auto end = fmt::format_to_n(digits, sizeof digits, "{0}", seconds);
-  label.SetText(std::string(digits, end.out));
-}
 const std::string* Draw(const std::vector<std::string>& messages) {
   if (messages.empty()) return nullptr;
   return &messages[size_t(engine::Random::Range(0, int(messages.size())))];
@@ -101,7 +90,7 @@ void LevelFailed::OpenContinueOffer() {
     ContinueButton->gameObject()->SetActive(false);
     ContinueButton->onClick.RemoveAllListeners();
   }
-  if (Timer) SetWholeSeconds(*Timer, int(ContinueTimer));
+  if (Timer) SetNumber(*Timer, int(ContinueTimer));
   if (ContinueButton) ContinueButton->onClick.AddListener(this, &LevelFailed::ContinueWithRewardVideo);
   engine::Ref<engine::Button> button = ContinueButton;
   Tween::DelayedCall(kContinueButtonAt, [button, this] {
@@ -129,7 +118,7 @@ void LevelFailed::Update() {
     return;
   }
   if (CircleBar) CircleBar->SetFillAmount(std::clamp(1 - TimeNow / ContinueTimer, 0.0f, 1.0f));
-  if (Timer) SetWholeSeconds(*Timer, int(std::ceil(std::clamp(ContinueTimer - TimeNow, 0.0f, ContinueTimer))));
+  if (Timer) SetNumber(*Timer, int(std::ceil(std::clamp(ContinueTimer - TimeNow, 0.0f, ContinueTimer))));
   if (ContinuePanel && ContinuePanel->activeSelf() != (TimeNow < ContinueTimer)) ContinuePanel->SetActive(TimeNow < ContinueTimer);
 }
 

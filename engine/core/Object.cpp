@@ -9,10 +9,7 @@ InstanceId g_nextInstanceId = 1;
 Object::Object() : instanceId_(g_nextInstanceId++) { ObjectRegistry::Instance().Register(this, slot_, generation_); }
 Object::~Object() { ObjectRegistry::Instance().Unregister(slot_); }
 
-ObjectRegistry& ObjectRegistry::Instance() {
-  static ObjectRegistry registry;
-  return registry;
-}
+constinit ObjectRegistry ObjectRegistry::instance_;
 
 void ObjectRegistry::Register(Object* object, uint32_t& slot, uint32_t& generation) {
   if (free_.empty()) {

@@ -34,7 +34,9 @@ class ObjectRegistry {
     Object* object = nullptr;
     uint32_t generation = 1;
   };
-  static ObjectRegistry& Instance();
+  // Inline and constant-initialised: every Ref read goes through here, and objects made by static
+  // initialisers of any file find it ready (it is also destroyed after every such object).
+  static ObjectRegistry& Instance() { return instance_; }
 
   void Register(Object* object, uint32_t& slot, uint32_t& generation);
   void Unregister(uint32_t slot);
@@ -48,6 +50,7 @@ class ObjectRegistry {
  private:
   std::vector<Slot> slots_;
   std::vector<uint32_t> free_;
+  static ObjectRegistry instance_;
 };
 
 }  // namespace engine

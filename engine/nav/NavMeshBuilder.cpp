@@ -123,11 +123,11 @@ std::unique_ptr<NavMeshData> NavMeshBuilder::FromTile(const std::vector<unsigned
   return NavMeshData::Create(copy, int(tile.size()), error);
 }
 
-bool NavMeshBuilder::BuildTile(const NavMeshBuildInput& input, const NavMeshBuildSettings& s,
-                               std::vector<unsigned char>& out, std::string& error) {
-  const int vertexCount = int(input.vertices.size());
-  const int triangleCount = int(input.triangles.size() / 3);
-  if (input.floors.empty() && triangleCount == 0) {
+namespace {
+
+// Settings turned into Recast's voxel terms, without the bounds; false with the reason when bad.
+bool BaseConfig(const NavMeshBuildInput& input, const NavMeshBuildSettings& s, rcConfig& cfg, std::string& error) {
+  if (input.floors.empty() && input.triangles.size() < 3) {
     error = "no walkable geometry";
     return false;
   }
@@ -135,10 +135,7 @@ bool NavMeshBuilder::BuildTile(const NavMeshBuildInput& input, const NavMeshBuil
     error = "cell size, cell height and agent height must be above 0, radius and climb not below 0";
     return false;
   }
-  BuildContext ctx;
-  const float* verts = vertexCount > 0 ? &input.vertices[0].x : nullptr;
-
-  rcConfig cfg{};
+  cfg = rcConfig{};
   cfg.cs = s.cellSize;
   cfg.ch = s.cellHeight;
   cfg.walkableSlopeAngle = s.agentMaxSlope;
@@ -152,22 +149,32 @@ bool NavMeshBuilder::BuildTile(const NavMeshBuildInput& input, const NavMeshBuil
   cfg.maxVertsPerPoly = 6;
   cfg.detailSampleDist = cfg.cs * std::max(s.detailSampleDistance, 1.0f);
   cfg.detailSampleMaxError = cfg.ch;
-  // The level's extent is its walkable geometry's: obstacles elsewhere do not matter.
-  for (int j = 0; j < 3; ++j) {
-    cfg.bmin[j] = INFINITY;
-    cfg.bmax[j] = -INFINITY;
-  }
-  if (vertexCount > 0) rcCalcBounds(verts, vertexCount, cfg.bmin, cfg.bmax);
-  for (const auto& box : input.floors) Grow(cfg.bmin, cfg.bmax, box);
-  // Room above the floor for the agent, so that obstacles over it count.
-  cfg.bmax[1] += s.agentHeight + s.agentMaxClimb + cfg.ch;
-  cfg.bmin[1] -= cfg.ch;
-  rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
-  if (int64_t(cfg.width) * cfg.height > 64'000'000) {
-    error = "the level is too large for this cell size";
-    return false;
-  }
+  return true;
+}
 
+// The level's extent is its walkable geometry's (obstacles elsewhere do not matter), with room
+// above the floor for the agent so that obstacles over it count.
+void LevelBounds(const NavMeshBuildInput& input, const NavMeshBuildSettings& s, const rcConfig& cfg, float* bmin,
+                 float* bmax) {
+  for (int j = 0; j < 3; ++j) {
+    bmin[j] = INFINITY;
+    bmax[j] = -INFINITY;
+  }
+  if (!input.vertices.empty()) rcCalcBounds(&input.vertices[0].x, int(input.vertices.size()), bmin, bmax);
+  for (const auto& box : input.floors) Grow(bmin, bmax, box);
+  bmax[1] += s.agentHeight + s.agentMaxClimb + cfg.ch;
+  bmin[1] -= cfg.ch;
+}
+
+// Recast and Detour over the bounds and grid that `cfg` gives (a whole level, or one tile with its
+// border). `empty` tells a region with nothing walkable from a failure.
+bool BuildRegion(const NavMeshBuildInput& input, const NavMeshBuildSettings& s, const rcConfig& cfg, int tileX,
+                 int tileY, std::vector<unsigned char>& out, bool& empty, std::string& error) {
+  empty = false;
+  BuildContext ctx;
+  const int vertexCount = int(input.vertices.size());
+  const int triangleCount = int(input.triangles.size() / 3);
+  const float* verts = vertexCount > 0 ? &input.vertices[0].x : nullptr;
   std::unique_ptr<rcHeightfield, HeightfieldDeleter> solid(rcAllocHeightfield());
   if (!solid || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) {
     error = Fail(ctx, "heightfield");
@@ -201,12 +208,12 @@ bool NavMeshBuilder::BuildTile(const NavMeshBuildInput& input, const NavMeshBuil
     return false;
   }
   if (s.monotonePartitioning) {
-    if (!rcBuildRegionsMonotone(&ctx, *compact, 0, cfg.minRegionArea, cfg.mergeRegionArea)) {
+    if (!rcBuildRegionsMonotone(&ctx, *compact, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea)) {
       error = Fail(ctx, "regions");
       return false;
     }
   } else if (!rcBuildDistanceField(&ctx, *compact) ||
-             !rcBuildRegions(&ctx, *compact, 0, cfg.minRegionArea, cfg.mergeRegionArea)) {
+             !rcBuildRegions(&ctx, *compact, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea)) {
     error = Fail(ctx, "regions");
     return false;
   }
@@ -221,6 +228,7 @@ bool NavMeshBuilder::BuildTile(const NavMeshBuildInput& input, const NavMeshBuil
     return false;
   }
   if (polys->npolys == 0) {
+    empty = true;
     error = "nothing is walkable (the floor may be too narrow for the agent, or covered)";
     return false;
   }
@@ -260,6 +268,8 @@ bool NavMeshBuilder::BuildTile(const NavMeshBuildInput& input, const NavMeshBuil
   rcVcopy(params.bmax, polys->bmax);
   params.cs = cfg.cs;
   params.ch = cfg.ch;
+  params.tileX = tileX;
+  params.tileY = tileY;
   params.buildBvTree = true;
   unsigned char* tile = nullptr;
   int tileSize = 0;
@@ -270,6 +280,22 @@ bool NavMeshBuilder::BuildTile(const NavMeshBuildInput& input, const NavMeshBuil
   out.assign(tile, tile + tileSize);
   dtFree(tile);
   return true;
+}
+
+}  // namespace
+
+bool NavMeshBuilder::BuildTile(const NavMeshBuildInput& input, const NavMeshBuildSettings& s,
+                               std::vector<unsigned char>& out, std::string& error) {
+  rcConfig cfg;
+  if (!BaseConfig(input, s, cfg, error)) return false;
+  LevelBounds(input, s, cfg, cfg.bmin, cfg.bmax);
+  rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+  if (int64_t(cfg.width) * cfg.height > 64'000'000) {
+    error = "the level is too large for this cell size";
+    return false;
+  }
+  bool empty = false;
+  return BuildRegion(input, s, cfg, 0, 0, out, empty, error);
 }
 
 }  // namespace engine

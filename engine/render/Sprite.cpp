@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <iterator>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/data/AssetDatabase.h"
@@ -24,7 +25,11 @@ std::shared_ptr<Sprite> Sprite::LoadPng(const std::filesystem::path& file, const
                                         DataErrors& errors) {
   const auto read = ReadAssetBytes(file, displayPath, errors);
   if (!read) return nullptr;
-  const std::vector<unsigned char>& bytes = *read;
+  return DecodePng(*read, file.stem().string(), displayPath, errors);
+}
+
+std::shared_ptr<Sprite> Sprite::DecodePng(const std::vector<uint8_t>& bytes, const std::string& name,
+                                          const std::string& displayPath, DataErrors& errors) {
   static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   if (bytes.size() < 8 || !std::equal(kSignature, kSignature + 8, bytes.begin())) {
     errors.push_back({displayPath, "", "not a PNG file"});
@@ -47,8 +52,7 @@ std::shared_ptr<Sprite> Sprite::LoadPng(const std::filesystem::path& file, const
   }
   std::vector<uint8_t> rgba(pixels, pixels + size_t(width) * size_t(height) * 4);
   stbi_image_free(pixels);
-  std::string name = file.stem().string();
-  return FromPixels(std::move(name), width, height, std::move(rgba));
+  return FromPixels(name, width, height, std::move(rgba));
 }
 
 bool Sprite::SetBorder(const Vector4& border) {

@@ -18,6 +18,9 @@ class Sprite : public std::enable_shared_from_this<Sprite> {
   // Decodes a PNG file; returns null after appending an error for `displayPath`.
   static std::shared_ptr<Sprite> LoadPng(const std::filesystem::path& file, const std::string& displayPath,
                                          DataErrors& errors);
+  // The same from the file's bytes (the border file is not looked for).
+  static std::shared_ptr<Sprite> DecodePng(const std::vector<uint8_t>& bytes, const std::string& name,
+                                           const std::string& displayPath, DataErrors& errors);
   // A sprite of the given size and RGBA pixels (4 bytes a pixel, rows from the top).
   static std::shared_ptr<Sprite> FromPixels(std::string name, int width, int height, std::vector<uint8_t> rgba);
 

@@ -43,7 +43,7 @@ void Canvas::Layout() {
   if (!rt) return;  // a canvas on a plain transform has no rectangle to lay out
   if (IsRootCanvas()) {
     // An overlay: whatever lies above it, its world placement maps canvas units onto pixels.
-    const Vector2 screen(float(Screen::width()), float(Screen::height()));
+    const Vector2 screen{float(Screen::width()), float(Screen::height())};
     const float scale = ScaleFactorFor(screen);
     if (rt->anchorMin() != rt->anchorMax()) rt->SetAnchors(Vector2(0.5f), Vector2(0.5f));
     if (rt->pivot() != Vector2(0.5f)) rt->SetPivot(Vector2(0.5f));

@@ -5,7 +5,7 @@ namespace QuorvaneSDKSlim::local {
 nlohmann::json ToJson(const OutsideValues& values) {
   nlohmann::json list = nlohmann::json::array();
   for (const auto& [name, value] : values.entries())
-    std::visit([&](const auto& v) { list.push_back({name, v}); }, value);
+    std::visit([&, name = name](const auto& v) { list.push_back({name, v}); }, value);
   return list;
 }
 

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "app/TextLayout.h"
 
@@ -74,4 +77,51 @@ TEST(Utf8Decoding, BrokenSequencesBecomeQuestionMarks) {
   EXPECT_EQ(out, (std::vector<uint32_t>{'?'}));
   app::DecodeUtf8("\xFFok\xC3(", out);
   EXPECT_EQ(out, (std::vector<uint32_t>{'?', 'o', 'k', '?', '('}));
+}
+
+TEST_F(TextLayoutWithTheShippedFont, KerningFromTheFontBringsPairsLikeAVCloser) {
+  ASSERT_LT(font.Kerning('A', 'V'), 0.0f) << "the shipped font kerns A and V";
+  EXPECT_EQ(font.Kerning('A', 0x4E00), font.Kerning('A', '?')) << "characters outside the atlas kern as '?'";
+  const auto pair = layout.Layout(font, "AV", 100, TextAnchor::UpperLeft, {0, 0}, {1000, 200});
+  ASSERT_EQ(pair.size(), 2u);
+  const float apart = pair[1].min.x - pair[0].min.x;
+  EXPECT_NEAR(apart, (font.Find('A').advance + font.Kerning('A', 'V')) * 100, 0.01f);
+  // Line widths count the kerning too, so centred text stays centred.
+  const auto centred = layout.Layout(font, "AVAVAV", 100, TextAnchor::MiddleCenter, {0, 0}, {1000, 200});
+  EXPECT_NEAR((Min(centred).x + Max(centred).x) * 0.5f, 500, 8);
+}
+
+TEST(FontAtlas, DamagedFontFilesAreRefusedWithAMessageAndDrawNothing) {
+  const char* assets = std::getenv("TIPTOE_ASSETS");
+  const std::string path = std::string(assets ? assets : TIPTOE_SOURCE_DIR "/assets") + "/fonts/DejaVuSans-Bold.ttf";
+  std::ifstream in(path, std::ios::binary);
+  const std::vector<uint8_t> good((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_GT(good.size(), 1000u);
+  std::vector<uint8_t> flipped = good;
+  for (size_t i = 12; i < 400; i += 3) flipped[i] ^= 0xA5;  // the table directory
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> bytes;
+  } cases[] = {{"empty", {}},
+               {"text", {'h', 'e', 'l', 'l', 'o'}},
+               {"cut after the header", std::vector<uint8_t>(good.begin(), good.begin() + 64)},
+               {"cut in half", std::vector<uint8_t>(good.begin(), good.begin() + long(good.size() / 2))},
+               {"table directory scrambled", flipped}};
+  for (const Case& c : cases) {
+    app::FontAtlas font;
+    std::string error;
+    const bool loaded = font.LoadFromMemory(c.bytes, "broken.ttf", error);
+    if (loaded) {
+      // FreeType may still make sense of part of a file; what it gives must be usable.
+      app::TextLayout layout;
+      layout.Layout(font, "Level 01", 72, TextAnchor::MiddleCenter, {0, 0}, {400, 400});
+      continue;
+    }
+    EXPECT_NE(error.find("broken.ttf"), std::string::npos) << c.what << ": " << error;
+    EXPECT_EQ(font.Find('A').advance, 0.0f) << c.what << ": a refused font draws nothing";
+  }
+  app::FontAtlas folder;
+  std::string error;
+  EXPECT_FALSE(folder.Load(std::filesystem::path(path).parent_path(), error));
+  EXPECT_NE(error.find("is a folder"), std::string::npos) << error;
 }

@@ -69,6 +69,20 @@ TEST_F(IngamePanelTest, TwoModuleCompletionsBeforeATransitionFillSlotsUpToTheCur
   }
 }
 
+TEST_F(IngamePanelTest, WithThePlainVariantShownALevelLoadLeavesTheStripAlone) {
+  Load(2);
+  engine::GameObject* plain = engine::GameObject::Find(kCanvas + "InGamePanel/HUD_Plain");
+  ASSERT_FALSE(plain) << "the shipped scene shows the progress variant";
+  for (const auto& root : runtime.scene().roots())
+    if (engine::Transform* t = root->transform()->Find("InGamePanel/HUD_Plain")) t->gameObject()->SetActive(true);
+  Get<engine::Text>("InGamePanel/HUD_Progress/CurrentLevel/CurrentLevelText")->SetText("x");
+  gm->NextLevel();
+  Frame();
+  EXPECT_EQ(TextOf("InGamePanel/LevelGroup/LevelRank"), "03");
+  EXPECT_EQ(TextOf("InGamePanel/HUD_Progress/CurrentLevel/CurrentLevelText"), "x");
+  EXPECT_EQ(TextOf("InGamePanel/HUD_Progress/NextLevel/NextLevelText"), "3") << "still level 2's";
+}
+
 TEST_F(IngamePanelTest, CompletingTheLevelFillsTheLastSlot) {
   Load(1);
   StartLevel();

@@ -195,3 +195,22 @@ TEST_F(LevelScreensTest, PressingContinueTwiceContinuesOnceAndWithoutAVideoNothi
     runtime.DestroyAllImmediate();
   }
 }
+
+TEST_F(LevelScreensTest, AnEmptyMessageListLeavesTheScenesTextShown) {
+  Load();
+  auto& calibration = gm->GameConfiguration->GameCalibration;
+  const auto failed = std::exchange(calibration.CustomFailedMessage, {});
+  const auto success = std::exchange(calibration.CustomMessage, {});
+  StartLevel();
+  gm->GameOver();
+  Seconds(0.3f);
+  EXPECT_EQ(TextOf(kFailed + "FailedMessage"), "Spotted!");
+  gm->TryAgain();
+  Frame();
+  StartLevel();
+  gm->LevelComplete();
+  Seconds(0.5f);
+  EXPECT_EQ(TextOf(kComplete + "SuccessMessage"), "Smooth!");
+  calibration.CustomFailedMessage = failed;
+  calibration.CustomMessage = success;
+}

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/data/SceneFile.h"
 #include "engine/input/InputSystem.h"
 #include "engine/storage/Prefs.h"
@@ -27,6 +28,7 @@ class UiWorld : public testgame::GameWorld {
   // that no splash covers the screen.
   void Load(int level = 1) {
     engine::Application::SetEditor(true);
+    engine::Time::SetTimeScale(1);  // a completed level slows time; a fresh launch starts at 1
     engine::Prefs::SetInt(QuorvaneSDKSlim::StorageKeys::HighScoreLevel, level);
     // A restart resumes on the designed level kept for the best level: the one of that number.
     engine::Prefs::SetInt(GameManager::StoredSpecificationKey(), (level - 1) % kDesignedLevels);

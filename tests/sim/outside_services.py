@@ -128,6 +128,23 @@ def case_fresh_install_offers_a_continue():
         fail(f"continue allowance at the failure {offers}, not one continue with a video ready", trace)
 
 
+def case_continue_through_the_rewarded_video():
+    # The level-failed screen's continue button plays a rewarded video; its reward continues.
+    trace, _ = run("continue", FAIL_AT_SIX + "6.5 up\n9 click InputCanvas/LevelFailedPanel/ContinuePanel/ContinueButton\n",
+                   seconds=16, services={"ads": {"rewardedSeconds": 3}})
+    order = [r["event"] for r in trace if r["event"] in (
+        "Outside.AdMediation.ShowRewardedVideo", "Outside.AdMediation.onRewardedVideoAdRewarded", "OnContinueLevel",
+        "Outside.AdMediation.onRewardedVideoAdClosed")]
+    if order != ["Outside.AdMediation.ShowRewardedVideo", "Outside.AdMediation.onRewardedVideoAdRewarded", "OnContinueLevel",
+                 "Outside.AdMediation.onRewardedVideoAdClosed"]:
+        fail(f"rewarded continue went {order}", trace)
+    continued = [a for a in events(trace, "Outside.Firebase.LogEvent") if a[0] == "LevelContinued"]
+    if not continued or dict((k, v) for k, v in continued[0][1])["MaxContinueAmount"] != 1:
+        fail(f"LevelContinued {continued}", trace)
+    if not [a for a in events(trace, "Outside.Firebase.LogEvent") if a[0] == "ad_show" and a[1][0] == ["Type", "reward"]]:
+        fail("the reward was not reported", trace)
+
+
 def case_remote_values_are_fetched_then_kept():
     server, url = serve({"ConfigVersion": "7.3", "MaxContinueAmount": "3", "IsAdsEnabled": "true"})
     try:

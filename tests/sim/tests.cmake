@@ -47,7 +47,8 @@ set_tests_properties(sim.DiamondsSoundAtPickupAndCountWhenTheirIconArrives PROPE
 # Runs against the stand-ins of the outside services (a local HTTP server on 127.0.0.1 for one).
 foreach(case progress_is_kept fresh_install_offers_a_continue remote_values_are_fetched_then_kept
              ads_that_never_fill remote_document_not_json broken_services_file
-             completion_is_reported_a_second_later promotional_video_is_downloaded_and_cached)
+             completion_is_reported_a_second_later promotional_video_is_downloaded_and_cached
+             continue_through_the_rewarded_video)
   add_test(NAME sim.outside.${case} COMMAND python3 ${CMAKE_CURRENT_LIST_DIR}/outside_services.py $<TARGET_FILE:tiptoe-sim> ${case})
   set_tests_properties(sim.outside.${case} PROPERTIES TIMEOUT 180)
 endforeach()

@@ -37,14 +37,17 @@ std::vector<std::string> FilesUnder(const fs::path& root, const char* folder) {
 
 // Loads every asset file that no template or scene is built from: data assets by the type they
 // name (general settings, physics settings, materials, themes ...), sprites and sounds. A file
-// of no known kind is reported, so nothing the game may load goes unchecked.
+// that names no type it could be loaded as is reported; files of other kinds (videos, notes) are
+// left to their own loaders.
 void LoadEveryAsset(engine::AssetDatabase& assets, engine::DataErrors& problems) {
   for (const std::string& path : FilesUnder(assets.root(), "")) {
     const std::string extension = fs::path(path).extension().string();
     if (path.starts_with("templates/") && extension == ".json") continue;  // built below
     if (path.starts_with("scenes/") || path.starts_with("levels/")) continue;  // built as scene and templates
     if (path.starts_with("fonts/")) continue;  // read by the desktop program when it starts
-    if (extension == ".png") {
+    if (path.starts_with("meshes/") && extension == ".json") {
+      assets.Load<engine::Mesh>(path, problems);
+    } else if (extension == ".png") {
       assets.Load<engine::Sprite>(path, problems);
     } else if (extension == ".wav") {
       assets.Load<engine::AudioClip>(path, problems);
