@@ -8,10 +8,9 @@ foreach(json ${replay_levels})
            COMMAND ${CMAKE_CURRENT_LIST_DIR}/replay_clears.sh $<TARGET_FILE:tiptoe-sim> ${CMAKE_CURRENT_LIST_DIR}/${name}.txt ${number})
   set_tests_properties(replays.TheReplayOf_${name}_StillClearsIt PROPERTIES TIMEOUT 120)
 endforeach()
-# A finger held from the start clears the first two levels only: the later ones catch it or stop
-# it at a fork or an attack point, where it has to be lifted.
-foreach(case "1 cleared" "2 cleared" "3 not-cleared" "4 not-cleared" "5 not-cleared" "6 not-cleared" "7 not-cleared"
-             "8 not-cleared")
+# A finger held from the start clears the first two levels only: a later one catches it (caught)
+# or stops it at a fork or an attack point (fork, attack), where it has to be lifted.
+foreach(case "1 cleared" "2 cleared" "3 fork" "4 attack" "5 fork" "6 caught" "7 fork" "8 attack")
   separate_arguments(args UNIX_COMMAND "${case}")
   list(GET args 0 number)
   add_test(NAME replays.APlainHoldOnLevel_${number} COMMAND ${CMAKE_CURRENT_LIST_DIR}/plain_hold.sh $<TARGET_FILE:tiptoe-sim> ${args})
