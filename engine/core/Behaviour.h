@@ -6,6 +6,7 @@
 //  - Update, LateUpdate and FixedUpdate while enabled and active;
 //  - OnDestroy once, at the end of the frame in which it (or its object) was destroyed, after OnDisable.
 #include <coroutine>
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -26,9 +27,10 @@ class Behaviour : public Component {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void FixedUpdate() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  // The empty defaults note that the phase is not overridden, so the frame skips it from then on.
+  virtual void FixedUpdate() { idlePhases_ |= kIdleFixedUpdate; }
+  virtual void Update() { idlePhases_ |= kIdleUpdate; }
+  virtual void LateUpdate() { idlePhases_ |= kIdleLateUpdate; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnTriggerEnter(Collider& other) {}
@@ -47,6 +49,8 @@ class Behaviour : public Component {
  private:
   friend class GameObject;
   friend class Runtime;
+  static constexpr uint8_t kIdleFixedUpdate = 1, kIdleUpdate = 2, kIdleLateUpdate = 4;
+  uint8_t idlePhases_ = 0;  // per-frame calls found empty
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;

@@ -54,12 +54,12 @@ void Runtime::RunPendingStarts() {
 }
 
 template <class F>
-void Runtime::ForEachBehaviour(F&& call) {
+void Runtime::ForEachBehaviour(uint8_t idleBit, F&& call) {
   // Behaviours added during the phase wait for the next one.
   const size_t n = behaviours_.size();
   for (size_t i = 0; i < n; ++i) {
     Behaviour* b = behaviours_[i].Get();
-    if (b && b->started_ && b->isActiveAndEnabled()) call(b);
+    if (b && !(b->idlePhases_ & idleBit) && b->started_ && b->isActiveAndEnabled()) call(b);
   }
 }
 
@@ -86,7 +86,7 @@ void Runtime::Step(float realDelta) {
     t.inFixedStep = true;
     t.deltaTime = t.fixedDeltaTime;
     RunPendingStarts();
-    ForEachBehaviour([](Behaviour* b) { b->FixedUpdate(); });
+    ForEachBehaviour(Behaviour::kIdleFixedUpdate, [](Behaviour* b) { b->FixedUpdate(); });
     for (size_t i = 0; i < moduleOrder_.size(); ++i) moduleOrder_[i]->FixedStep(t.fixedDeltaTime);
     t.inFixedStep = false;
   }
@@ -99,7 +99,7 @@ void Runtime::Step(float realDelta) {
 
   // 5. Update
   RunPendingStarts();
-  ForEachBehaviour([](Behaviour* b) { b->Update(); });
+  ForEachBehaviour(Behaviour::kIdleUpdate, [](Behaviour* b) { b->Update(); });
 
   // 6. navigation
   for (size_t i = 0; i < moduleOrder_.size(); ++i) moduleOrder_[i]->Navigate(t.deltaTime);
@@ -112,7 +112,7 @@ void Runtime::Step(float realDelta) {
 
   // 9. LateUpdate
   RunPendingStarts();
-  ForEachBehaviour([](Behaviour* b) { b->LateUpdate(); });
+  ForEachBehaviour(Behaviour::kIdleLateUpdate, [](Behaviour* b) { b->LateUpdate(); });
 
   // 10. destruction and scene load
   FlushDestruction();

@@ -111,7 +111,7 @@ class Runtime {
   };
   void AddModule(std::type_index type, std::unique_ptr<EngineModule> module);
   void RunPendingStarts();
-  template <class F> void ForEachBehaviour(F&& call);
+  template <class F> void ForEachBehaviour(uint8_t idleBit, F&& call);
   void RunCoroutines();
   bool ResumeReady(CoroutineEntry& e);
   void FlushDestruction();

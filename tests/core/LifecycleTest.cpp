@@ -151,3 +151,31 @@ TEST_F(Lifecycle, SearchesFollowHierarchyOrder) {
   EXPECT_EQ(a->transform()->GetChild(0), c->transform());
   EXPECT_EQ(FindObjectsOfType<Probe>(), (std::vector<Probe*>{pa, pc, pb}));
 }
+
+namespace {
+// Overrides only LateUpdate; its own Update is the empty default, so the frame stops calling it.
+struct LateOnly : Behaviour {
+  void LateUpdate() override { g_log.push_back("late.LateUpdate"); }
+};
+// Takes its Update from LateOnly's base and adds one of its own: it must keep getting both.
+struct LateAndUpdate : LateOnly {
+  void Update() override { g_log.push_back("both.Update"); }
+};
+}  // namespace
+
+TEST_F(Lifecycle, PhasesABehaviourDoesNotOverrideAreSkippedAndTheOthersKeepComing) {
+  GameObject* o = GameObject::Create("o");
+  o->AddComponent<LateOnly>();
+  auto* both = o->AddComponent<LateAndUpdate>();
+  for (int frame = 0; frame < 3; ++frame) runtime.Step(0.001f);
+  const std::vector<std::string> frame = {"both.Update", "late.LateUpdate", "late.LateUpdate"};
+  std::vector<std::string> three;
+  for (int i = 0; i < 3; ++i) three.insert(three.end(), frame.begin(), frame.end());
+  EXPECT_EQ(g_log, three);
+  g_log.clear();
+  both->SetEnabled(false);
+  runtime.Step(0.001f);
+  both->SetEnabled(true);
+  runtime.Step(0.001f);
+  EXPECT_EQ(g_log, (std::vector<std::string>{"late.LateUpdate", "both.Update", "late.LateUpdate", "late.LateUpdate"}));
+}

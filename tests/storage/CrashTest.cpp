@@ -88,8 +88,9 @@ TEST(StoreCrash, AKillMidRunLosesAtMostTheFrameInProgressAndLeavesAReadableFile)
 // Each child is a launch: it counts itself, then plays frames until it is killed, at any moment
 // from opening the file to the middle of a commit. Hundreds of launches later the file is whole
 // and the launch counter has only ever gone up.
-[[noreturn]] void LaunchAndPlayUntilKilled(const std::filesystem::path& folder) {
+[[noreturn]] void LaunchAndPlayUntilKilled(const std::filesystem::path& folder, int countedFd) {
   alarm(30);
+  signal(SIGPIPE, SIG_IGN);  // nobody may be listening for the first commit
   Runtime runtime;
   Prefs::Use(SqliteKeyValueStore::OpenInFolder(folder));
   Prefs::SetInt("GameLaunchCount", Prefs::GetInt("GameLaunchCount", 0) + 1);
@@ -97,17 +98,34 @@ TEST(StoreCrash, AKillMidRunLosesAtMostTheFrameInProgressAndLeavesAReadableFile)
     for (int i = 0; i < kKeysPerFrame; ++i) Prefs::SetInt(Key(i), frame);
     Prefs::SetString("stamp", std::string(size_t(frame % 200), 's'));
     runtime.Step(1.0f / 60.0f);
+    if (frame == 0) {  // the first frame's commit holds the launch count
+      const char counted = 1;
+      (void)!write(countedFd, &counted, 1);
+    }
   }
 }
 
 TEST(StoreCrash, HundredsOfKillsAtRandomMomentsLeaveAWholeFileAndALaunchCounterThatNeverGoesDown) {
   tiptoe_test::TempFolder folder;
   std::mt19937 random(2024);
-  int previous = 0, rounds = 0;
+  int previous = 0, rounds = 0, countedLaunches = 0;
   for (; rounds < 300; ++rounds) {
+    int pipeFds[2];
+    ASSERT_EQ(pipe(pipeFds), 0);
     const pid_t child = fork();
     ASSERT_GE(child, 0);
-    if (child == 0) LaunchAndPlayUntilKilled(folder.path());
+    if (child == 0) {
+      close(pipeFds[0]);
+      LaunchAndPlayUntilKilled(folder.path(), pipeFds[1]);
+    }
+    close(pipeFds[1]);
+    // Every other launch is let through its first commit before the random wait, so the counter
+    // is known to climb however slow the machine is; the others may die anywhere, opening included.
+    if (rounds % 2 == 1) {
+      char counted = 0;
+      if (read(pipeFds[0], &counted, 1) == 1) ++countedLaunches;
+    }
+    close(pipeFds[0]);
     std::this_thread::sleep_for(std::chrono::microseconds(random() % 25000));
     kill(child, SIGKILL);
     int status = 0;
@@ -123,7 +141,8 @@ TEST(StoreCrash, HundredsOfKillsAtRandomMomentsLeaveAWholeFileAndALaunchCounterT
     ASSERT_GE(launches, previous) << "round " << rounds << ": the launch counter went down";
     previous = launches;
   }
-  EXPECT_GT(previous, rounds / 4) << "most launches should get as far as counting themselves";
+  EXPECT_GE(previous, countedLaunches) << "a launch that committed its count was lost";
+  EXPECT_GE(countedLaunches, rounds / 4) << "too few launches got through their first commit";
   SqliteKeyValueStore store(folder.path() / "prefs.sqlite3");
   EXPECT_TRUE(store.setAsidePath().empty()) << "the file was taken for corrupt";
 }
