@@ -12,6 +12,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/tween/TweenManager.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/tween/Tween.h"
 #include "weapons/FallingObject.h"
@@ -167,10 +168,11 @@ TEST_F(FallingObjectTest, DestroyingTheObjectMidSequenceStopsItsTweens) {
 TEST_F(FallingObjectTest, AnObjectDestroyedBeforeTheHoleOpensLeavesTheHoleAlone) {
   FallingObject* falling = Crate();
   falling->Activate();
+  const int64_t fallingId = falling->GetInstanceID();  // the component is gone once destroyed: ask by its id
   Advance(0.2f);
   engine::Destroy(crate);
   Advance(1.0f);
-  EXPECT_FALSE(engine::Tween::IsTweening(falling));
+  EXPECT_FALSE(engine::TweenManager::Current().IsTweeningMatching(fallingId, true));
 }
 
 // The shipped falling objects, dropped on a floor: intact until the impact, then their pieces fly
