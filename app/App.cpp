@@ -15,6 +15,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/input/InputSystem.h"
+#include "engine/platform/Application.h"
 #include "engine/render/RenderWorld.h"
 
 namespace app {
@@ -123,6 +124,7 @@ void App::UpdatePause() {
   paused_ = paused;
   if (paused) pointers_.CancelAll(engine::InputSystem::Current());
   if (audio_) audio_->SetPaused(paused);
+  engine::Application::OnApplicationPause.Raise(paused);
 }
 
 void App::HandleEvent(const SDL_Event& event) {

@@ -101,7 +101,7 @@ bool SceneRenderer::Init(std::string& error) {
         p.Uniform("uCameraPosition"), p.Uniform("uAmbient"),        p.Uniform("uLightCount"),
         p.Uniform("uLightPosition"),  p.Uniform("uLightDirection"), p.Uniform("uLightColor"),
         p.Uniform("uWorldToShadow"),  p.Uniform("uShadowLight"),    p.Uniform("uShadows"),
-        p.Uniform("uShadowMap"),      p.Uniform("uShadowTexel"),    p.Uniform("uFogColor"),
+        p.Uniform("uShadowMap"),      p.Uniform("uFogColor"),
         p.Uniform("uFog"),            p.Uniform("uRim")};
   std::string shadowError;
   shadowsAvailable_ = shadowMap_.Init(kShadowMapSize, shadowError);
@@ -179,7 +179,6 @@ void SceneRenderer::DrawCamera(engine::RenderWorld& world, engine::Camera& camer
   }
   glUniform1i(u_.shadows, shadowed ? 1 : 0);
   glUniformMatrix4fv(u_.worldToShadow, 1, GL_FALSE, &shadowMap_.worldToShadow()[0][0]);
-  glUniform1f(u_.shadowTexel, 1.0f / float(std::max(shadowMap_.size(), 1)));
   glUniform1i(u_.shadowMap, 1);
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadowed ? shadowMap_.texture() : 0);

@@ -50,7 +50,7 @@ class SceneRenderer {
   struct Uniforms {
     GLint model, normalMatrix, viewProjection, uvTransform, color, lit, textured, texture, cameraPosition, ambient;
     GLint lightCount, lightPosition, lightDirection, lightColor;
-    GLint worldToShadow, shadowLight, shadows, shadowMap, shadowTexel, fogColor, fog, rim;
+    GLint worldToShadow, shadowLight, shadows, shadowMap, fogColor, fog, rim;
   };
   enum class ItemKind : uint8_t { Mesh, Sprite, Particles };
   struct Item {

@@ -90,18 +90,16 @@ uniform int uTextured;  // 0: the colour alone (saves a texture read per pixel i
 uniform sampler2D uTexture;
 uniform int uShadows;
 uniform sampler2DShadow uShadowMap;
-uniform float uShadowTexel;
 uniform vec3 uFogColor;
 uniform vec2 uFog;  // distances where the far haze starts and where it is whole
 uniform vec2 uRim;  // fans seen from their origin: x the share of the reach drawn as the rim, y the reach
 out vec4 fragColor;
+// One filtered tap: the depth texture's linear comparison blends the four nearest texels, which
+// softens the edge by a texel; more taps cost too much per pixel in software GL.
 float Lit() {
   vec3 c = vShadow.xyz / vShadow.w;
-  float d = uShadowTexel * 0.75;
-  float s = texture(uShadowMap, vec3(c.xy + vec2(-d, -d), c.z)) + texture(uShadowMap, vec3(c.xy + vec2(d, -d), c.z)) +
-            texture(uShadowMap, vec3(c.xy + vec2(-d, d), c.z)) + texture(uShadowMap, vec3(c.xy + vec2(d, d), c.z));
   // Shade keeps a little of the sun: soft, toy-like shadows rather than holes.
-  return mix(0.3, 1.0, s * 0.25);
+  return mix(0.3, 1.0, texture(uShadowMap, c));
 }
 void main() {
   vec4 base = uColor * vColor;

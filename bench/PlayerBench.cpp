@@ -19,6 +19,8 @@
 #include <memory>
 #include <vector>
 
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/RecordingAudioBackend.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Runtime.h"
@@ -74,6 +76,12 @@ bool LoadMainScene() {
     if (const auto* t = AssetDatabase::Default().Load<Template>(path, problems)) Instantiate(t);
   return PlayerMovement::Instance() != nullptr;
 }
+// The headless audio backend keeps a growing record of every sound for tests; a frame on a phone
+// has no such list, so the frame benchmarks leave it empty.
+void KeepNoAudioRecords(Runtime& runtime) {
+  if (RecordingAudioBackend* recording = runtime.Require<AudioSystem>().recording()) recording->keepRecords = false;
+}
+
 // Holds the pointer 1.2 s and lets go for 0.8 s, over and over: the character walks towards its
 // next hide point behind a fresh trail, runs back, and walks again, without ever getting far.
 class WalkingFinger {
@@ -101,6 +109,7 @@ static void BM_FrameDesignedLevel(benchmark::State& state) {
   Prefs::SetInt(Application::identifier(), kLevel - 1);
   {
     Runtime runtime;
+    KeepNoAudioRecords(runtime);
     if (!LoadPhysicsSettings() || !LoadMainScene()) {
       state.SkipWithError("the main scene did not load");
       return;
@@ -154,6 +163,7 @@ static void BM_FrameLevelEnd(benchmark::State& state) {
   Prefs::SetInt(Application::identifier(), kLevel - 1);
   {
     Runtime runtime;
+    KeepNoAudioRecords(runtime);
     if (!LoadPhysicsSettings() || !LoadMainScene()) {
       state.SkipWithError("the main scene did not load");
       return;

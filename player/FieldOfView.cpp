@@ -1,6 +1,8 @@
 #include "player/FieldOfView.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -64,6 +66,21 @@ FieldOfView::EdgeInfo FieldOfView::FindEdge(ViewCastInfo minViewCast, ViewCastIn
     }
   }
   return {minPoint, maxPoint};
+}
+
+float FieldOfView::DistanceOutOfSight(const Vector3& i_Point) const {
+  if (m_Destroyed || ViewAngle <= 0) return std::numeric_limits<float>::infinity();
+  const Vector3 origin = transform()->position();
+  const Vector3 toPoint = i_Point - origin;
+  const float distance = glm::length(toPoint);
+  if (distance <= 0) return 0;
+  const Vector3 direction = toPoint / distance;
+  const float beyondRadius = std::max(0.0f, distance - ViewRadius);
+  const float outsideAngle = std::min(90.0f, std::max(0.0f, Angle(transform()->forward(), direction) - ViewAngle * 0.5f));
+  const float sideways = distance * std::sin(outsideAngle * kDegToRad);
+  RaycastHit hit;
+  const float behindObstacle = Physics::Raycast(origin, direction, hit, distance, m_ObstacleMask) ? distance - hit.distance : 0.0f;
+  return std::max({beyondRadius, sideways, behindObstacle});
 }
 
 void FieldOfView::Start() {

@@ -65,6 +65,10 @@ class FieldOfView : public engine::Behaviour {
   engine::Vector3 DirFromAngle(float angleInDegrees, bool angleIsGlobal) const;
   ViewCastInfo ViewCast(float globalAngle) const;
   EdgeInfo FindEdge(ViewCastInfo minViewCast, ViewCastInfo maxViewCast) const;
+  // How far a point is from being seen by this cone, by the same rule as a catch: the largest of
+  // its distance beyond ViewRadius, its sideways distance outside ViewAngle and its depth behind
+  // an obstacle. 0 when the cone would see it; a closed cone sees nothing (infinity).
+  float DistanceOutOfSight(const engine::Vector3& i_Point) const;
 
   void Start() override;
   void Update() override;

@@ -25,9 +25,11 @@ bool AdsManager::IsRewardVideoLoaded() const { return IsAdsMediationEnabled() &&
 void AdsManager::OnAwakeEvent() {
   Singleton::OnAwakeEvent();
   RemoteSettingsManager::OnFirebaseRemotConfigUpdated.Add(this, &AdsManager::OnFirebaseRemotConfigUpdated);
+  engine::Application::OnApplicationPause.Add(this, &AdsManager::OnApplicationPause);
 }
 
 void AdsManager::OnDestroyEvent() {
+  engine::Application::OnApplicationPause.Remove(this, &AdsManager::OnApplicationPause);
   RemoteSettingsManager::OnFirebaseRemotConfigUpdated.Remove(this, &AdsManager::OnFirebaseRemotConfigUpdated);
   if (AdMediationService* service = OutsideServices::Current().adMediation.get())
     service->onInterstitialAdReady.Remove(this, &AdsManager::ShowInterstitialOnLaunch);

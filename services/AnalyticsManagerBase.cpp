@@ -42,6 +42,7 @@ std::string AnalyticsManagerBase::m_GameLaunchDetails() const {
 
 void AnalyticsManagerBase::OnAwakeEvent() {
   Singleton::OnAwakeEvent();
+  engine::Application::OnApplicationPause.Add(this, &AnalyticsManagerBase::OnApplicationPause);
   AdsManager::OnBannerShown.Add(this, &AnalyticsManagerBase::LogBannerShown);
   AdsManager::OnInterstitialShown.Add(this, &AnalyticsManagerBase::LogInterstitialShown);
   AdsManager::OnRewardVideoSuccess.Add(this, &AnalyticsManagerBase::LogRewardVideoShown);
@@ -51,6 +52,7 @@ void AnalyticsManagerBase::OnAwakeEvent() {
 }
 
 void AnalyticsManagerBase::OnDestroyEvent() {
+  engine::Application::OnApplicationPause.Remove(this, &AnalyticsManagerBase::OnApplicationPause);
   AdsManager::OnBannerShown.Remove(this, &AnalyticsManagerBase::LogBannerShown);
   AdsManager::OnInterstitialShown.Remove(this, &AnalyticsManagerBase::LogInterstitialShown);
   AdsManager::OnRewardVideoSuccess.Remove(this, &AnalyticsManagerBase::LogRewardVideoShown);

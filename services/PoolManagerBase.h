@@ -26,7 +26,7 @@ class PoolManagerBase : public Singleton<PoolManager> {
   DictionaryPoolTypeListTransform PoolHolderType;     // per type, the holder of its objects
 
   void Awake() override;
-  virtual void Start() override {}
+  void Start() override {}
   virtual void OnCoreLoop_Reset();
 
   // Takes an object of the type, activates it and returns it (null when none can be made).

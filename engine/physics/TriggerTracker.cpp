@@ -30,6 +30,8 @@ void TriggerTracker::Dispatch(const std::function<bool(const Collider&, uint64_t
   std::sort(current_.begin(), current_.end());
   // Exits: pairs of the last step missing now, between colliders that are both still on.
   exits_.clear();
+  // Room for every pair of the last step leaving, so the first exit of a run does not allocate.
+  exits_.reserve(previous_.size());
   size_t j = 0;
   for (const Pair& old : previous_) {
     while (j < current_.size() && current_[j] < old) ++j;

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Event.h"
 #include "engine/platform/Platform.h"
 
 namespace engine {
@@ -43,6 +44,10 @@ class Application {
   static const std::vector<std::string>& OpenedUrls();
 
   // Everything back to its state at program start (desktop, not editor, no data folder, no opener).
+  // Raised by the app with true when the program goes to the background (minimised, focus lost)
+  // and false when it returns; headless runs never pause.
+  static inline Event<bool> OnApplicationPause;
+
   static void Reset();
 };
 

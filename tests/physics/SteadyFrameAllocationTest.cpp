@@ -52,5 +52,22 @@ TEST_F(SteadyFrame, APhysicsFrameOfTheGameAllocatesNothing) {
   EXPECT_GT(counter->calls, callsBefore);  // the frames did reach the trigger volumes
 }
 
+// The first time anything leaves a trigger in a run: the room for exits is made while the pair
+// is inside, not at the exit itself.
+TEST_F(SteadyFrame, TheFirstExitOfARunAllocatesNothing) {
+  Sphere("Node", Vector3(0, 1, 0), 1.2f, 0, true)->AddComponent<Counter>();
+  GameObject* player = Walker("Player", Vector3(0, 1, 0));
+  // Walks in and about inside, so every buffer but the exits' has seen the pair.
+  for (int i = 0; i < 10; ++i) {
+    player->transform()->SetPosition(Vector3(0, 1, float(i % 2) * 0.5f));
+    runtime.Step(1.0f / 60.0f);
+  }
+  player->transform()->SetPosition(Vector3(0, 1, 0.3f));
+  const long before = testsupport::Allocations();
+  player->transform()->SetPosition(Vector3(0, 1, 2.5f));
+  runtime.Step(1.0f / 60.0f);  // leaves
+  EXPECT_EQ(testsupport::Allocations() - before, 0);
+}
+
 }  // namespace
 }  // namespace physics_test

@@ -1,6 +1,7 @@
 // Vision cones: who is seen, when a sighting is a catch, how a catch and a kill change the cone,
 // and the cone mesh with its rays and edges.
 #include <cmath>
+#include <string>
 
 #include "engine/platform/Application.h"
 #include "engine/render/Mesh.h"
@@ -63,6 +64,35 @@ TEST_F(FieldOfViewWorld, ATargetIsSeenStrictlyInsideTheHalfAngleInThreeDimension
     if (wall) engine::Destroy(wall);
     Frame();
   }
+}
+
+// The solver's margin: how far a point is from being seen, zero exactly where a catch happens.
+TEST_F(FieldOfViewWorld, DistanceOutOfSightIsTheLargestOfRangeSidewaysAndWallDepth) {
+  struct Case {
+    const char* what;
+    Vector3 point;
+    float expected;
+  } cases[] = {
+      {"straight ahead", AtYaw(0, 5), 0},
+      {"just inside the half angle", AtYaw(44, 5), 0},
+      {"2 beyond the radius", AtYaw(0, 12), 2},
+      {"15 degrees outside the half angle", AtYaw(60, 4), 4 * std::sin(15 * kDeg)},
+      {"behind the guard: its whole distance", AtYaw(180, 3), 3},
+      {"behind the wall, 2.6 past its near face", AtYaw(0, 5), 2.6f},
+  };
+  for (const Case& c : cases) {
+    Sweeper s = Guard();
+    const bool wall = std::string(c.what).find("wall") != std::string::npos;
+    engine::GameObject* block = wall ? Wall(Vector3(0, 0, 2.5f), Vector3(4, 2, 0.2f)) : nullptr;
+    Frame();
+    EXPECT_NEAR(s.cone->DistanceOutOfSight(c.point), c.expected, 0.02f) << c.what;
+    engine::Destroy(s.object);
+    if (block) engine::Destroy(block);
+    Frame();
+  }
+  Sweeper s = Guard();
+  s.cone->DestroyFOV();
+  EXPECT_TRUE(std::isinf(s.cone->DistanceOutOfSight(AtYaw(0, 5)))) << "a killed guard's cone";
 }
 
 TEST_F(FieldOfViewWorld, ASightingIsACatchOnlyWhileTheGameRunsAndOnlyOncePerCone) {

@@ -142,3 +142,15 @@ TEST_F(Ads, AShownInterstitialAndARewardAreCountedAndAnnounced) {
   EXPECT_EQ(managers->Storage->TotalVideosWatched(), 1);
   EXPECT_EQ(managers->Storage->TotalVideosWatchedInDay(), 1);
 }
+
+TEST_F(Ads, TheProgramsPauseAndResumeReachTheBannerAndAResumeActivatesTheAppForFacebook) {
+  Started();
+  Run(2);
+  const size_t activations = Outside("Outside.Facebook.ActivateApp").size();
+  engine::Application::OnApplicationPause.Raise(true);
+  EXPECT_EQ(Outside("Outside.Facebook.ActivateApp").size(), activations);
+  engine::Application::OnApplicationPause.Raise(false);
+  EXPECT_EQ(Outside("Outside.Facebook.ActivateApp").size(), activations + 1);
+  EXPECT_EQ(mediation->Count("Pause"), 1);
+  EXPECT_EQ(mediation->Count("Resume"), 1);
+}

@@ -40,7 +40,7 @@ struct FakeMediation : QuorvaneSDKSlim::AdMediationService {
   }
   bool IsRewardedVideoAvailable() override { return rewardedAvailable; }
   void ShowRewardedVideo(const std::string& placement) override { calls.push_back("ShowRewardedVideo:" + placement); }
-  void OnApplicationPause(bool) override {}
+  void OnApplicationPause(bool paused) override { calls.push_back(paused ? "Pause" : "Resume"); }
 };
 
 struct FakeRemote : QuorvaneSDKSlim::RemoteConfigService {

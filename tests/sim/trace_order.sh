@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs the simulator with an input script and checks that the trace holds the given events in
 # the given order (other records may come between them).
-#   trace_order.sh <tiptoe-sim> <input text> <seconds> <event>... [-- <extra sim options>]
+#   trace_order.sh <tiptoe-sim> <input text | @input file> <seconds> <event>... [-- <extra sim options>]
 set -euo pipefail
 sim="$1"; input="$2"; seconds="$3"; shift 3
 events=(); extra=()
@@ -11,7 +11,7 @@ while [ $# -gt 0 ]; do
 done
 dir="$(mktemp -d)"
 trap 'rm -rf "$dir"' EXIT
-printf '%b' "$input" >"$dir/input.txt"
+if [[ "$input" == @* ]]; then cp "${input#@}" "$dir/input.txt"; else printf '%b' "$input" >"$dir/input.txt"; fi
 "$sim" --data-dir "$dir/data" --seconds "$seconds" --input "$dir/input.txt" --trace "$dir/trace.jsonl" "${extra[@]}" 2>"$dir/stderr" || true
 line=0
 for e in "${events[@]}"; do

@@ -12,7 +12,6 @@
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/tween/TweenManager.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/tween/Tween.h"
 #include "weapons/FallingObject.h"
@@ -167,12 +166,14 @@ TEST_F(FallingObjectTest, DestroyingTheObjectMidSequenceStopsItsTweens) {
 
 TEST_F(FallingObjectTest, AnObjectDestroyedBeforeTheHoleOpensLeavesTheHoleAlone) {
   FallingObject* falling = Crate();
+  const engine::InstanceId id = falling->GetInstanceID();
+  const engine::Ref<GameObject> holeRef = hole;
   falling->Activate();
-  const int64_t fallingId = falling->GetInstanceID();  // the component is gone once destroyed: ask by its id
   Advance(0.2f);
   engine::Destroy(crate);
   Advance(1.0f);
-  EXPECT_FALSE(engine::TweenManager::Current().IsTweeningMatching(fallingId, true));
+  EXPECT_FALSE(engine::Tween::IsTweening(int64_t(id)));
+  EXPECT_FALSE(holeRef) << "the hole, still inside the object, goes with it";
 }
 
 // The shipped falling objects, dropped on a floor: intact until the impact, then their pieces fly

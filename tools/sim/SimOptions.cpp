@@ -21,11 +21,15 @@ const char* SimOptions::Usage() {
          "  --trace FILE          JSON-lines trace of every event (- for standard output)\n"
          "  --sample-every N      add the player's position to the trace every N frames\n"
          "  --validate            check the configuration, every level and template, then exit\n"
+         "  --autoplay            search an input that clears --level (each try from a fresh launch)\n"
+         "  --level N             the level --autoplay plays (default 1)\n"
+         "  --replay-out FILE     where --autoplay writes the winning input (default: standard output)\n"
          "  --help                this text\n";
 }
 
 std::optional<SimOptions> SimOptions::Parse(const std::vector<std::string>& args, std::string& error) {
   SimOptions o;
+  bool levelGiven = false;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     auto value = [&](std::string& out) {
@@ -88,11 +92,32 @@ std::optional<SimOptions> SimOptions::Parse(const std::vector<std::string>& args
       o.sampleEvery = int(n);
     }
     else if (a == "--validate") o.validate = true;
+    else if (a == "--autoplay") o.autoplay = true;
+    else if (a == "--level") {
+      std::string v;
+      if (!value(v)) return std::nullopt;
+      if (!ParseWhole(v, 1, 1000, n)) {
+        error = "--level: expected a level number from 1 to 1000, got \"" + v + "\"";
+        return std::nullopt;
+      }
+      o.level = int(n);
+      levelGiven = true;
+    }
+    else if (a == "--replay-out") { if (!value(o.replayOut)) return std::nullopt; }
     else if (a == "--help" || a == "-h") o.help = true;
     else {
       error = "unknown option " + a;
       return std::nullopt;
     }
+  }
+  // The solver starts every try from a fresh launch and makes its own input.
+  if (o.autoplay && (!o.dataDir.empty() || !o.inputFile.empty())) {
+    error = "--autoplay plays from fresh launches and makes its own input: drop --data-dir and --input";
+    return std::nullopt;
+  }
+  if (!o.autoplay && (levelGiven || !o.replayOut.empty())) {
+    error = "--level and --replay-out need --autoplay";
+    return std::nullopt;
   }
   return o;
 }

@@ -23,6 +23,9 @@ struct SimOptions {
   std::string traceFile;        // "-" for standard output
   int sampleEvery = 0;          // frames between position samples; 0: none
   bool validate = false;
+  bool autoplay = false;        // search an input that clears --level
+  int level = 1;                // the level --autoplay plays
+  std::string replayOut;        // where --autoplay writes the winning input
   bool help = false;
 
   // Parses argv; returns nullopt with `error` set on a bad command line.

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/sim/Autoplay.h"
 #include "tools/sim/SimOptions.h"
 #include "tools/sim/SimRun.h"
 
@@ -19,5 +20,6 @@ int main(int argc, char** argv) {
     std::fputs(sim::SimOptions::Usage(), stdout);
     return 0;
   }
+  if (options->autoplay) return sim::RunAutoplay(*options);
   return options->validate ? sim::RunValidation(*options) : sim::RunSimulation(*options);
 }

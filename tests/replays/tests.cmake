@@ -1,0 +1,22 @@
+# Every designed level has a replay made by the solver (tests/replays/remake.sh) that still
+# clears it: a change that breaks a level or the simulation's determinism fails here.
+file(GLOB replay_levels CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/levels/level_*.json)
+foreach(json ${replay_levels})
+  get_filename_component(name ${json} NAME_WE)
+  string(REGEX REPLACE "^level_0*" "" number ${name})
+  add_test(NAME replays.TheReplayOf_${name}_StillClearsIt
+           COMMAND ${CMAKE_CURRENT_LIST_DIR}/replay_clears.sh $<TARGET_FILE:tiptoe-sim> ${CMAKE_CURRENT_LIST_DIR}/${name}.txt ${number})
+  set_tests_properties(replays.TheReplayOf_${name}_StillClearsIt PROPERTIES TIMEOUT 120)
+endforeach()
+# A finger held from the start clears the first two levels only: a later one catches it (caught)
+# or stops it at a fork or an attack point (fork, attack), where it has to be lifted.
+foreach(case "1 cleared" "2 cleared" "3 fork" "4 attack" "5 fork" "6 caught" "7 fork" "8 attack")
+  separate_arguments(args UNIX_COMMAND "${case}")
+  list(GET args 0 number)
+  add_test(NAME replays.APlainHoldOnLevel_${number} COMMAND ${CMAKE_CURRENT_LIST_DIR}/plain_hold.sh $<TARGET_FILE:tiptoe-sim> ${args})
+  set_tests_properties(replays.APlainHoldOnLevel_${number} PROPERTIES TIMEOUT 120)
+endforeach()
+# The solver itself: a level that needs a wait and a fork choice, and its command line.
+add_test(NAME replays.TheSolverClearsLevelThreeAndItsReplayPlaysBack
+         COMMAND ${CMAKE_CURRENT_LIST_DIR}/autoplay_run.sh $<TARGET_FILE:tiptoe-sim>)
+set_tests_properties(replays.TheSolverClearsLevelThreeAndItsReplayPlaysBack PROPERTIES TIMEOUT 180)
