@@ -40,6 +40,7 @@ expect "--seed: expected a whole number" -- --seed 4294967296
 expect "--seed: expected a whole number" -- --seed " 7"
 expect "--seconds: expected seconds" -- --seconds 1e3
 expect "--seconds: expected seconds" -- --seconds 0x10
+expect "--seconds: expected seconds" -- --seconds 4294967296
 expect "--sample-every: expected a whole number" -- --sample-every 1e3
 if [ -w /dev/full ]; then
   expect "the trace could not be written" -- --input "$dir/good.txt" --trace /dev/full

@@ -68,8 +68,9 @@ std::optional<SimOptions> SimOptions::Parse(const std::vector<std::string>& args
     else if (a == "--seconds") {
       std::string v;
       if (!value(v)) return std::nullopt;
-      if (!ParseSeconds(v, o.seconds)) {
-        error = "--seconds: expected seconds of game time (0 or more), got \"" + v + "\"";
+      // A day of game time is far beyond any level; more is a typo that would run for days.
+      if (!ParseSeconds(v, o.seconds) || o.seconds > 86400) {
+        error = "--seconds: expected seconds of game time from 0 to 86400, got \"" + v + "\"";
         return std::nullopt;
       }
     }
