@@ -99,23 +99,28 @@ class WalkingFinger {
   static constexpr int kCycleFrames = 120;
 };
 constexpr int kWalkWarmUpFrames = 600;
+
+// The shipped main scene on a fresh store whose best level is `level`, loaded and past the splash
+// overlay; the game manager, or null (the state then says why).
+GameManager* LoadMainSceneAtLevel(Runtime& runtime, benchmark::State& state, int level) {
+  Prefs::SetInt("HighScoreLevel", level);
+  Prefs::SetInt(Application::identifier(), level - 1);
+  KeepNoAudioRecords(runtime);
+  if (!LoadPhysicsSettings() || !LoadMainScene()) {
+    state.SkipWithError("the main scene did not load");
+    return nullptr;
+  }
+  runtime.Advance(5.0f);
+  return GameManager::Instance();
+}
 }  // namespace
 
 static void BM_FrameDesignedLevel(benchmark::State& state) {
   Prefs::Use(std::make_unique<MemoryKeyValueStore>());
   Application::Reset();
-  constexpr int kLevel = 6;
-  Prefs::SetInt("HighScoreLevel", kLevel);
-  Prefs::SetInt(Application::identifier(), kLevel - 1);
   {
     Runtime runtime;
-    KeepNoAudioRecords(runtime);
-    if (!LoadPhysicsSettings() || !LoadMainScene()) {
-      state.SkipWithError("the main scene did not load");
-      return;
-    }
-    runtime.Advance(5.0f);  // the level is loaded and the splash overlay gone
-    GameManager* gm = GameManager::Instance();
+    GameManager* gm = LoadMainSceneAtLevel(runtime, state, 6);
     if (!gm || !gm->LevelModifier()) {
       state.SkipWithError("no level");
       return;
@@ -158,18 +163,9 @@ BENCHMARK(BM_FrameDesignedLevel)->Unit(benchmark::kMicrosecond)->Iterations(1200
 static void BM_FrameLevelEnd(benchmark::State& state) {
   Prefs::Use(std::make_unique<MemoryKeyValueStore>());
   Application::Reset();
-  constexpr int kLevel = 6;
-  Prefs::SetInt("HighScoreLevel", kLevel);
-  Prefs::SetInt(Application::identifier(), kLevel - 1);
   {
     Runtime runtime;
-    KeepNoAudioRecords(runtime);
-    if (!LoadPhysicsSettings() || !LoadMainScene()) {
-      state.SkipWithError("the main scene did not load");
-      return;
-    }
-    runtime.Advance(5.0f);
-    GameManager* gm = GameManager::Instance();
+    GameManager* gm = LoadMainSceneAtLevel(runtime, state, 6);
     LevelModifier* level = gm ? gm->LevelModifier() : nullptr;
     if (!level || !level->m_ExplosiveArea) {
       state.SkipWithError("no level with an explosion area");
