@@ -21,15 +21,23 @@ const char* SimOptions::Usage() {
          "  --trace FILE          JSON-lines trace of every event (- for standard output)\n"
          "  --sample-every N      add the player's position to the trace every N frames\n"
          "  --validate            check the configuration, every level and template, then exit\n"
-         "  --autoplay            search an input that clears --level (each try from a fresh launch)\n"
+         "  --autoplay            search an input that clears --level: at each stop waits of 0-8 s,\n"
+         "                        both sides of a fork, a tap at an attack point; each try goes on\n"
+         "                        from the state saved at its stop (a copy of the process). Reports\n"
+         "                        the effort, the margin in distance (the closest a cone came to\n"
+         "                        seeing the character) and the margin in time (how far any one press\n"
+         "                        of the winning input, with all after it, can move in 1/30 s steps,\n"
+         "                        up to 1 s later or earlier but not before its shortest wait, and\n"
+         "                        still clear: the largest such move of the least tolerant press)\n"
          "  --level N             the level --autoplay plays (default 1)\n"
          "  --replay-out FILE     where --autoplay writes the winning input (default: standard output)\n"
+         "  --search-from WHERE   saved (default) or launch: replay every try from a fresh launch\n"
          "  --help                this text\n";
 }
 
 std::optional<SimOptions> SimOptions::Parse(const std::vector<std::string>& args, std::string& error) {
   SimOptions o;
-  bool levelGiven = false;
+  bool levelGiven = false, searchGiven = false;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     auto value = [&](std::string& out) {
@@ -105,6 +113,16 @@ std::optional<SimOptions> SimOptions::Parse(const std::vector<std::string>& args
       levelGiven = true;
     }
     else if (a == "--replay-out") { if (!value(o.replayOut)) return std::nullopt; }
+    else if (a == "--search-from") {
+      std::string where;
+      if (!value(where)) return std::nullopt;
+      if (where != "saved" && where != "launch") {
+        error = "--search-from takes saved or launch";
+        return std::nullopt;
+      }
+      o.searchFromLaunch = where == "launch";
+      searchGiven = true;
+    }
     else if (a == "--help" || a == "-h") o.help = true;
     else {
       error = "unknown option " + a;
@@ -116,8 +134,8 @@ std::optional<SimOptions> SimOptions::Parse(const std::vector<std::string>& args
     error = "--autoplay plays from fresh launches and makes its own input: drop --data-dir and --input";
     return std::nullopt;
   }
-  if (!o.autoplay && (levelGiven || !o.replayOut.empty())) {
-    error = "--level and --replay-out need --autoplay";
+  if (!o.autoplay && (levelGiven || !o.replayOut.empty() || searchGiven)) {
+    error = "--level, --replay-out and --search-from need --autoplay";
     return std::nullopt;
   }
   return o;

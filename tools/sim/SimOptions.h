@@ -26,6 +26,7 @@ struct SimOptions {
   bool autoplay = false;        // search an input that clears --level
   int level = 1;                // the level --autoplay plays
   std::string replayOut;        // where --autoplay writes the winning input
+  bool searchFromLaunch = false;  // --autoplay replays every try from a fresh launch
   bool help = false;
 
   // Parses argv; returns nullopt with `error` set on a bad command line.

@@ -1,0 +1,31 @@
+#pragma once
+// The winning run's margin in time: how far any one press of the winning input (with everything
+// after it) could have come earlier or later and still cleared the level. Each press is moved in
+// steps of two frames, up to 1 s later and up to 1 s earlier but never earlier than the press at
+// the shortest wait the solver tries there (no wait, or the lift before a tap). The margin is the
+// largest move that still clears for the press that tolerates the least; a move that gets the
+// character caught (or stops clearing) is named with it.
+#include <string>
+
+#include "tools/sim/AutoplayPlan.h"
+#include "tools/sim/AutoplaySearch.h"
+#include "tools/sim/GameSession.h"
+
+namespace sim {
+
+struct TimeMargin {
+  static constexpr double kStep = 2.0 / 60.0;
+  static constexpr double kReach = 1.0;
+
+  double margin = kReach;  // the largest move of the most sensitive press that still clears
+  double failingMove = 0;  // signed move of that press that fails; 0: none within reach
+  double pressTime = 0;    // that press, in the winning input
+  int presses = 0;         // the presses that could be moved at all
+};
+
+// Tries the moved presses from fresh launches, or from the state saved before each press (a
+// copy of the process per try); both give the same margin. False with `error` set.
+bool MeasureTimeMargin(const SessionSettings& settings, const Plan& plan, bool fromSavedStates, TimeMargin& margin,
+                       SearchEffort& effort, std::string& error);
+
+}  // namespace sim
