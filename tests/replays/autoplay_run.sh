@@ -10,6 +10,7 @@ trap 'rm -rf "$dir"' EXIT
 fail() { echo "autoplay_run: $*"; echo "--- stderr:"; grep -v '^\[' "$dir/stderr" || true; exit 1; }
 
 "$sim" --autoplay --dev --level 3 --replay-out "$dir/replay.txt" 2>"$dir/stderr" || fail "level 3 was not cleared"
+cp "$dir/stderr" "$dir/stderr.autoplay"
 grep -qE '^tiptoe-sim: autoplay level 3 \(seed 1\): cleared after [0-9]+ tries from saved states, [0-9]+ s of game simulated' "$dir/stderr" || fail "no effort line"
 grep -qE '^tiptoe-sim: margin [0-9.]+ m \(' "$dir/stderr" || fail "no margin line"
 grep -qE '^tiptoe-sim: time margin [0-9.]+ s: the press at [0-9.]+ s fails [0-9.]+ s (earlier|later)' "$dir/stderr" || fail "no time margin line"
@@ -17,6 +18,10 @@ grep -q 'down LEFT\|down RIGHT' "$dir/replay.txt" || fail "the replay takes no s
 "$sim" --dev --seconds 120 --until complete --input "$dir/replay.txt" --trace "$dir/trace.jsonl" 2>"$dir/stderr" \
   || fail "the replay does not clear level 3 in a new process"
 grep -q '"event":"OnLevelCompleted","args":\[3\]' "$dir/trace.jsonl" || fail "the replay cleared another level"
+# An ordinary run of the replay finds the same closest cone as the solver's margin.
+margin="$(sed -n 's/^tiptoe-sim: margin \([0-9.]* m ([^)]*)\).*/\1/p' "$dir/stderr.autoplay")"
+"$sim" --dev --seconds 120 --until complete --input "$dir/replay.txt" --closest-cone 2>"$dir/stderr" || fail "the replay with --closest-cone"
+grep -qF "tiptoe-sim: closest cone $margin" "$dir/stderr" || fail "closest cone is not the solver's margin ($margin)"
 
 while IFS='|' read -r args message; do
   # shellcheck disable=SC2086

@@ -36,14 +36,14 @@ const char* ResultName(AutoplaySearch::Result result) {
   return "?";
 }
 
-void PrintTimeMargin(const TimeMargin& m, const SearchEffort& effort) {
-  if (m.failingMove == 0) {
-    std::fprintf(stderr, "tiptoe-sim: time margin over %.2f s: no press moved up to %.2f s either way fails (%d presses, %d tries)\n",
-                 TimeMargin::kReach, TimeMargin::kReach, m.presses, effort.tries);
-    return;
-  }
-  std::fprintf(stderr, "tiptoe-sim: time margin %.2f s: the press at %.2f s fails %.2f s %s (%d presses, %d tries)\n", m.margin,
-               m.pressTime, std::fabs(m.failingMove), m.failingMove > 0 ? "later" : "earlier", m.presses, effort.tries);
+void PrintTimeMargin(const TimeMargin& m, const SearchEffort& effort, double cpu) {
+  if (m.failingMove == 0)
+    std::fprintf(stderr, "tiptoe-sim: time margin over %.2f s: no press moved up to %.2f s either way fails", TimeMargin::kReach,
+                 TimeMargin::kReach);
+  else
+    std::fprintf(stderr, "tiptoe-sim: time margin %.2f s: the press at %.2f s fails %.2f s %s", m.margin, m.pressTime,
+                 std::fabs(m.failingMove), m.failingMove > 0 ? "later" : "earlier");
+  std::fprintf(stderr, " (%d presses, %d tries, %.1f s of CPU)\n", m.presses, effort.tries, cpu);
 }
 }  // namespace
 
@@ -73,6 +73,8 @@ int RunAutoplay(const SimOptions& options) {
     return 2;
   }
   const bool solved = result == AutoplaySearch::Result::Solved;
+  const double cpu = ForkedCopy::CpuSeconds() - cpuStart;
+  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
   // The winning plan once more from a player's launch: it must clear again, and this run
   // measures how close the cones came.
   Outcome final;
@@ -87,12 +89,10 @@ int RunAutoplay(const SimOptions& options) {
     }
     check.MeasureDistanceMargin();
     final = check.Play(plan.PressTime(plan.choices.size() - 1), true);
-    distanceMargin = check.distanceMargin;
-    distanceMarginTime = check.distanceMarginTime;
-    distanceMarginGuard = check.distanceMarginGuard;
+    distanceMargin = check.distanceMargin.distance;
+    distanceMarginTime = check.distanceMargin.time;
+    distanceMarginGuard = check.distanceMargin.guard;
   }
-  const double cpu = ForkedCopy::CpuSeconds() - cpuStart;
-  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
   const bool cleared = solved && final.end == Outcome::End::Completed;
 
   std::fprintf(stderr, "tiptoe-sim: autoplay level %d (seed %u): %s after %d tries from %s, %.0f s of game simulated, %.1f s (%.1f s of CPU)\n",
@@ -110,11 +110,12 @@ int RunAutoplay(const SimOptions& options) {
   TimeMargin timeMargin;
   SearchEffort marginEffort;
   std::string error;
+  const double marginStart = ForkedCopy::CpuSeconds();
   if (!MeasureTimeMargin(settings, plan, fromSavedStates, timeMargin, marginEffort, error)) {
     std::fprintf(stderr, "tiptoe-sim: %s\n", error.c_str());
     return 2;
   }
-  PrintTimeMargin(timeMargin, marginEffort);
+  PrintTimeMargin(timeMargin, marginEffort, ForkedCopy::CpuSeconds() - marginStart);
 
   char header[256];
   std::snprintf(header, sizeof header,

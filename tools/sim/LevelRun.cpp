@@ -1,14 +1,9 @@
 #include "tools/sim/LevelRun.h"
 
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
-#include "engine/core/Transform.h"
 #include "engine/storage/MemoryKeyValueStore.h"
 #include "game/GameManager.h"
-#include "player/FieldOfView.h"
-#include "player/PlayerMovement.h"
 #include "tools/sim/GameHooks.h"
 
 namespace sim {
@@ -60,8 +55,7 @@ LevelRun::Event LevelRun::Step() {
   fork_ = attack_ = node_ = false;
   session_->Step(kFrameSeconds);
   ++frames_;
-  GameManager* gm = gm_.Get();
-  if (measure_ && gm && gm->GameState() == GameState::GAMESTARTED && !completed_) Measure(time());
+  if (measure_ && !completed_) distanceMargin.Measure(time());
   if (completed_) return Event::Completed;
   if (failed_) return Event::Failed;
   if (fork_ || attack_ || node_) {
@@ -98,20 +92,6 @@ LevelRun::Event LevelRun::StepUntilDue(double due) {
     if (event == Event::Completed || event == Event::Failed) return event;
   }
   return Event::None;
-}
-
-void LevelRun::Measure(double now) {
-  const PlayerMovement* player = PlayerMovement::Instance();
-  if (!player) return;
-  const engine::Vector3 at = player->transform()->position();
-  for (const FieldOfView* cone : engine::FindObjectsOfType<FieldOfView>(false)) {
-    const float d = cone->DistanceOutOfSight(at);
-    if (d < distanceMargin) {
-      distanceMargin = d;
-      distanceMarginTime = now;
-      distanceMarginGuard = cone->gameObject()->name();
-    }
-  }
 }
 
 }  // namespace sim

@@ -2,13 +2,13 @@
 // One run of a level for the solver: a fresh launch of the session with the game manager's
 // events it watches, stepped a frame at a time; optionally it keeps the closest a cone came to
 // seeing the character.
-#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/Ref.h"
 #include "tools/sim/AutoplayPlan.h"
+#include "tools/sim/ClosestCone.h"
 #include "tools/sim/GameSession.h"
 
 class GameManager;
@@ -50,15 +50,11 @@ class LevelRun {
   GameSession& session() { return *session_; }
   long frames() const { return frames_; }
 
-  // Keeps the closest a cone came to the character from now on (FieldOfView::DistanceOutOfSight).
+  // Keeps the closest a cone came to the character from now on.
   void MeasureDistanceMargin() { measure_ = true; }
-  float distanceMargin = std::numeric_limits<float>::infinity();
-  double distanceMarginTime = 0;
-  std::string distanceMarginGuard;
+  ClosestCone distanceMargin;
 
  private:
-  void Measure(double now);
-
   std::unique_ptr<GameSession> session_;
   engine::Ref<GameManager> gm_;
   bool completed_ = false, failed_ = false, fork_ = false, attack_ = false, node_ = false;

@@ -20,6 +20,8 @@ const char* SimOptions::Usage() {
          "                        <s> ui (a UI record of every active UI object)\n"
          "  --trace FILE          JSON-lines trace of every event (- for standard output)\n"
          "  --sample-every N      add the player's position to the trace every N frames\n"
+         "  --closest-cone        report the closest a guard's cone came to seeing the character,\n"
+         "                        when and whose (the solver's margin in distance)\n"
          "  --validate            check the configuration, every level and template, then exit\n"
          "  --autoplay            search an input that clears --level: at each stop waits of 0-8 s,\n"
          "                        both sides of a fork, a tap at an attack point; each try goes on\n"
@@ -101,6 +103,7 @@ std::optional<SimOptions> SimOptions::Parse(const std::vector<std::string>& args
       o.sampleEvery = int(n);
     }
     else if (a == "--validate") o.validate = true;
+    else if (a == "--closest-cone") o.closestCone = true;
     else if (a == "--autoplay") o.autoplay = true;
     else if (a == "--level") {
       std::string v;

@@ -22,6 +22,7 @@ struct SimOptions {
   std::string inputFile;
   std::string traceFile;        // "-" for standard output
   int sampleEvery = 0;          // frames between position samples; 0: none
+  bool closestCone = false;     // report when a cone came closest to seeing the character
   bool validate = false;
   bool autoplay = false;        // search an input that clears --level
   int level = 1;                // the level --autoplay plays

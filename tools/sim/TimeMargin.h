@@ -1,10 +1,10 @@
 #pragma once
-// The winning run's margin in time: how far any one press of the winning input (with everything
-// after it) could have come earlier or later and still cleared the level. Each press is moved in
-// steps of two frames, up to 1 s later and up to 1 s earlier but never earlier than the press at
-// the shortest wait the solver tries there (no wait, or the lift before a tap). The margin is the
-// largest move that still clears for the press that tolerates the least; a move that gets the
-// character caught (or stops clearing) is named with it.
+// The winning run's margin in time: how much earlier or later any one press of the winning plan
+// could have come and the level still been cleared, with the rest of the plan played the same
+// way from each stop as it is reached (lift on arrival, the same waits and sides), as a player
+// would. Each press is moved in steps of two frames, up to 1 s later and up to 1 s earlier but
+// no earlier than the shortest wait the solver tries there. The margin is the largest move that
+// still clears for the press that tolerates the least; the move that fails is named with it.
 #include <string>
 
 #include "tools/sim/AutoplayPlan.h"
@@ -20,10 +20,10 @@ struct TimeMargin {
   double margin = kReach;  // the largest move of the most sensitive press that still clears
   double failingMove = 0;  // signed move of that press that fails; 0: none within reach
   double pressTime = 0;    // that press, in the winning input
-  int presses = 0;         // the presses that could be moved at all
+  int presses = 0;         // the presses that were moved
 };
 
-// Tries the moved presses from fresh launches, or from the state saved before each press (a
+// Tries the moved presses from fresh launches, or from the state saved at each press's stop (a
 // copy of the process per try); both give the same margin. False with `error` set.
 bool MeasureTimeMargin(const SessionSettings& settings, const Plan& plan, bool fromSavedStates, TimeMargin& margin,
                        SearchEffort& effort, std::string& error);
