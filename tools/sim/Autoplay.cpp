@@ -73,8 +73,6 @@ int RunAutoplay(const SimOptions& options) {
     return 2;
   }
   const bool solved = result == AutoplaySearch::Result::Solved;
-  const double cpu = ForkedCopy::CpuSeconds() - cpuStart;
-  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
   // The winning plan once more from a player's launch: it must clear again, and this run
   // measures how close the cones came.
   Outcome final;
@@ -93,6 +91,8 @@ int RunAutoplay(const SimOptions& options) {
     distanceMarginTime = check.distanceMargin.time;
     distanceMarginGuard = check.distanceMargin.guard;
   }
+  const double cpu = ForkedCopy::CpuSeconds() - cpuStart;
+  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
   const bool cleared = solved && final.end == Outcome::End::Completed;
 
   std::fprintf(stderr, "tiptoe-sim: autoplay level %d (seed %u): %s after %d tries from %s, %.0f s of game simulated, %.1f s (%.1f s of CPU)\n",
