@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/nav/NavMeshBuildCache.h"
 #include "game/GameManager.h"
@@ -32,7 +33,7 @@ struct LevelLoad {
 
 // Plays every level in order from a fresh launch, each until its navigation mesh is made, and
 // calls `after` once per level.
-bool WalkLevels(const SimOptions& options, const std::function<void(const LevelLoad&)>& after) {
+bool WalkLevels(const SimOptions& options, bool print, const std::function<void(const LevelLoad&)>& after) {
   SessionSettings settings;
   settings.assetsDir = options.assetsDir;
   settings.seed = options.seed;
@@ -47,6 +48,8 @@ bool WalkLevels(const SimOptions& options, const std::function<void(const LevelL
     std::fprintf(stderr, "tiptoe-sim: %s\n", error.c_str());
     return false;
   }
+  // The bake runs in every build that changes the game: quiet but for errors and its outcome.
+  if (!print) engine::Log::SetEnabled(false);
   GameManager* gm = GameManager::Instance();
   const int levels = gm ? int(gm->LevelMaker().Specification.size()) : 0;
   const engine::NavMeshBuildCache& cache = engine::NavMeshBuildCache::Shared();
@@ -67,8 +70,9 @@ bool WalkLevels(const SimOptions& options, const std::function<void(const LevelL
       else continue;
       break;
     }
-    std::printf("level %d: mesh %s; longest frame %.2f ms over the %d frames from its load\n", level, load.mesh,
-                load.worstFrameMs, load.frames);
+    if (print)
+      std::printf("level %d: mesh %s; longest frame %.2f ms over the %d frames from its load\n", level, load.mesh,
+                  load.worstFrameMs, load.frames);
     after(load);
   }
   return true;
@@ -85,7 +89,7 @@ int RunNavMeshBake(const SimOptions& options) {
       if (!known) bake.push_back(std::move(built));
     }
   };
-  if (!WalkLevels(options, collect))
+  if (!WalkLevels(options, false, collect))
     std::fprintf(stderr, "tiptoe-sim: the game did not start: every navigation mesh will be built at its load\n");
   std::string error;
   if (!engine::NavMeshBakeFile::Write(options.bakeNavMeshesTo, bake, error)) {
@@ -97,19 +101,20 @@ int RunNavMeshBake(const SimOptions& options) {
 }
 
 int RunNavMeshBakeCheck(const SimOptions& options) {
+  // Without a bake (--navmesh-bake none) the walk still shows what each level's load costs.
   std::vector<engine::NavMeshBakeEntry> bake;
   std::string error;
+  int problems = 0;
   if (!engine::NavMeshBakeFile::Read(options.navMeshBake, bake, error)) {
     std::fprintf(stderr, "tiptoe-sim: %s\n", error.c_str());
-    return 1;
+    ++problems;
   }
-  int problems = 0;
   const auto check = [&problems](const LevelLoad& load) {
     if (std::string(load.mesh) == "baked") return;
     std::fprintf(stderr, "tiptoe-sim: level %d: its mesh did not come from the bake (%s)\n", load.level, load.mesh);
     ++problems;
   };
-  if (!WalkLevels(options, check)) return 1;
+  if (!WalkLevels(options, true, check)) return 1;
   for (size_t i = 0; i < bake.size(); ++i) {
     engine::NavMeshBuildInput input;
     engine::NavMeshBuildSettings settings;
