@@ -42,15 +42,17 @@ bool WalkLevels(const SimOptions& options, bool print, const std::function<void(
   settings.platform = options.platform;
   settings.servicesFile = options.servicesFile;
   settings.navMeshBake = options.bakeNavMeshesTo.empty() ? options.navMeshBake : std::string();
+  // The bake runs in every build that changes the game: quiet but for errors and its outcome (the
+  // scene's managers set the log again as they load).
+  if (!print) engine::Log::SetEnabled(false);
   GameSession session(settings);
   std::string error;
   if (!session.Start(error)) {
     std::fprintf(stderr, "tiptoe-sim: %s\n", error.c_str());
     return false;
   }
-  // The bake runs in every build that changes the game: quiet but for errors and its outcome.
   if (!print) engine::Log::SetEnabled(false);
-  GameManager* gm = GameManager::Instance();
+  const GameManager* gm = GameManager::Instance();
   const int levels = gm ? int(gm->LevelMaker().Specification.size()) : 0;
   const engine::NavMeshBuildCache& cache = engine::NavMeshBuildCache::Shared();
   for (int level = 1; level <= levels; ++level) {
@@ -60,7 +62,8 @@ bool WalkLevels(const SimOptions& options, bool print, const std::function<void(
     const double deadline = engine::Time::time() + kLongestWaitSeconds;
     while (engine::Time::time() < deadline) {
       const auto start = Clock::now();
-      if (load.frames == 0 && level > 1) gm->NextLevel();  // as a "call NextLevel" does, inside a frame
+      if (load.frames == 0 && level > 1)  // as a "call NextLevel" does, inside a frame
+        if (GameManager* next = GameManager::Instance()) next->NextLevel();
       session.Step(kFrameSeconds);
       load.worstFrameMs = std::max(load.worstFrameMs, MillisecondsSince(start));
       ++load.frames;
@@ -82,7 +85,9 @@ bool WalkLevels(const SimOptions& options, bool print, const std::function<void(
 
 int RunNavMeshBake(const SimOptions& options) {
   std::vector<engine::NavMeshBakeEntry> bake;
-  const auto collect = [&bake](const LevelLoad&) {
+  const auto collect = [&bake](const LevelLoad& load) {
+    if (std::string(load.mesh) == "no mesh")
+      std::fprintf(stderr, "tiptoe-sim: level %d made no navigation mesh to bake\n", load.level);
     for (auto& built : engine::NavMeshBuildCache::Shared().BuiltEntries()) {
       bool known = false;
       for (const auto& e : bake) known = known || e.key == built.key;
