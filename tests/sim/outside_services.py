@@ -74,6 +74,9 @@ def summary(trace):
 # The splash screen takes the first seconds; a hold from 5 s on clears level 1 by 28.5 s.
 CLEAR_LEVEL_ONE = "5 down\n31 up\n31.5 call NextLevel\n34 down\n"
 FAIL_AT_SIX = "5 down\n6 call GameOver\n"
+# The fetch from a local server runs in real time while the simulator races through game time:
+# failing at 26 s leaves it over four times the real time that failing at 6 s does.
+FAIL_AT_TWENTY_SIX = "25 down\n26 call GameOver\n"
 
 
 class Remote(http.server.BaseHTTPRequestHandler):
@@ -148,7 +151,7 @@ def case_continue_through_the_rewarded_video():
 def case_remote_values_are_fetched_then_kept():
     server, url = serve({"ConfigVersion": "7.3", "MaxContinueAmount": "3", "IsAdsEnabled": "true"})
     try:
-        trace, _ = run("online", FAIL_AT_SIX, services={"remoteConfig": {"url": url}})
+        trace, _ = run("online", FAIL_AT_TWENTY_SIX, seconds=28, services={"remoteConfig": {"url": url}})
     finally:
         server.shutdown()
         server.server_close()
