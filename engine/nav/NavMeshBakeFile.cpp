@@ -5,8 +5,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
-#include <iterator>
 
 #ifndef TIPTOE_NAVMESH_BUILDER_ID
 #define TIPTOE_NAVMESH_BUILDER_ID "unversioned"
@@ -127,12 +127,23 @@ bool NavMeshBakeFile::Write(const std::string& path, const std::vector<NavMeshBa
 }
 
 bool NavMeshBakeFile::Read(const std::string& path, std::vector<NavMeshBakeEntry>& entries, std::string& error) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
-    error = "no file " + path;
+  // A folder or a device in the file's place is no bake (reading one throws).
+  std::error_code ec;
+  const auto size = std::filesystem::is_regular_file(path, ec) ? std::filesystem::file_size(path, ec) : 0;
+  if (ec || size == 0) {
+    error = "no bake file " + path;
     return false;
   }
-  const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  if (size > kMaxFileBytes) {
+    error = path + " is too large for a navigation bake";
+    return false;
+  }
+  std::string bytes(size_t(size), '\0');
+  std::ifstream file(path, std::ios::binary);
+  if (!file.read(bytes.data(), std::streamsize(bytes.size())) || file.gcount() != std::streamsize(size)) {
+    error = "cannot read " + path;
+    return false;
+  }
   Reader in{bytes};
   char magic[sizeof kMagic];
   uint32_t mark = 0, format = 0, detour = 0, count = 0;

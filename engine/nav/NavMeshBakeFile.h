@@ -23,7 +23,8 @@ class NavMeshBakeFile {
  public:
   static constexpr uint32_t kFormatVersion = 1;
   static constexpr size_t kMaxEntries = 4096;
-  static constexpr size_t kMaxPartBytes = 64u << 20;
+  static constexpr size_t kMaxPartBytes = 64u << 20;   // a key or a tile
+  static constexpr size_t kMaxFileBytes = 256u << 20;
 
   // Which builder made the meshes: changes whenever the build's code does (set by the build).
   static const char* BuilderId();

@@ -61,6 +61,7 @@ TEST(NavMeshBake, AWrittenFileReadsBackEntryForEntryAndEachKeyGivesItsInput) {
     EXPECT_EQ(NavMeshBuildCache::Key(input, settings), entries[i].key);
   }
   EXPECT_FALSE(NavMeshBakeFile::Read(folder / "missing", read, error));
+  EXPECT_FALSE(NavMeshBakeFile::Read(folder.path(), read, error));  // a folder in its place
   EXPECT_EQ(read.size(), 2u);
   Bytes cut = entries[1].key;
   cut.pop_back();

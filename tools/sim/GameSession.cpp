@@ -7,8 +7,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
-#include "engine/data/AssetDatabase.h"
 #include "engine/core/Log.h"
+#include "engine/data/AssetDatabase.h"
 #include "engine/input/InputSystem.h"
 #include "engine/nav/NavMeshBuildCache.h"
 #include "engine/platform/Clock.h"
@@ -107,9 +107,13 @@ void GameSession::UseNavMeshBake() {
     cache.UseBaked({});
     return;
   }
+  // Said once a program, not at each of the solver's launches.
+  static std::string warnedFor;
   std::string why;
-  if (!cache.UseBakedFile(settings_.navMeshBake, why))
+  if (!cache.UseBakedFile(settings_.navMeshBake, why) && warnedFor != settings_.navMeshBake) {
     engine::Log::Warning("navigation meshes are built at each level's first load: {}", why);
+    warnedFor = settings_.navMeshBake;
+  }
 }
 
 void GameSession::Step(float realSeconds) {
