@@ -28,7 +28,7 @@ const char* SimOptions::Usage() {
          "                        from the state saved at its stop (a copy of the process). Reports\n"
          "                        the effort, the margin in distance (the closest a cone came to\n"
          "                        seeing the character) and the margin in time: how far any one press\n"
-         "                        of the winning input can move, in 1/30 s steps up to 1 s later or\n"
+         "                        of the winning input can move, in 1/30 s steps up to 0.5 s later or\n"
          "                        earlier (not before its shortest wait), with the rest played from\n"
          "                        each stop as it is reached, and the level still be cleared (the\n"
          "                        largest such move of the least tolerant press)\n"
