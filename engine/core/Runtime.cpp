@@ -31,8 +31,14 @@ Runtime& Runtime::Current() {
 }
 bool Runtime::HasCurrent() { return g_current != nullptr; }
 
-void Runtime::AddModule(std::type_index type, std::unique_ptr<EngineModule> module) {
-  modules_[type] = module.get();
+size_t Runtime::NewModuleSlot() {
+  static size_t count = 0;
+  return count++;
+}
+
+void Runtime::AddModule(size_t slot, std::unique_ptr<EngineModule> module) {
+  if (modules_.size() <= slot) modules_.resize(slot + 1, nullptr);
+  modules_[slot] = module.get();
   moduleOrder_.push_back(std::move(module));
 }
 
