@@ -28,6 +28,7 @@ GameObject* GameObject::CreateWith(std::unique_ptr<Transform> transform, const s
   auto owned = std::unique_ptr<GameObject>(new GameObject(name, std::move(transform)));
   GameObject* raw = owned.get();
   Scene& scene = Runtime::Current().scene();
+  ++hierarchyChanges_;
   if (parent) {
     parent->gameObject()->children_.push_back(std::move(owned));
     raw->parent_ = parent->gameObject();
@@ -47,11 +48,13 @@ std::unique_ptr<GameObject> GameObject::NewDetached(std::unique_ptr<Transform> t
 void GameObject::AdoptDetachedChild(std::unique_ptr<GameObject> child) {
   child->detached_ = false;
   child->parent_ = this;
+  ++hierarchyChanges_;
   children_.push_back(std::move(child));
 }
 
 GameObject* GameObject::AttachDetached(std::unique_ptr<GameObject> root, Transform* parent) {
   GameObject* raw = root.get();
+  ++hierarchyChanges_;
   if (parent) {
     raw->parent_ = parent->gameObject();
     parent->gameObject()->children_.push_back(std::move(root));
@@ -136,6 +139,7 @@ void GameObject::AttachTo(GameObject* newParent, int index) {
   const size_t at = index < 0 ? list.size() : std::min(size_t(index), list.size());
   list.insert(list.begin() + std::ptrdiff_t(at), std::move(self));
   parent_ = newParent;
+  ++hierarchyChanges_;
   if (newParent) dontDestroyOnLoad_ = false;
   detached_ = false;
   transform_->MarkDirty();

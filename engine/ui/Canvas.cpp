@@ -41,7 +41,13 @@ RectTransform* Canvas::rectTransform() const { return dynamic_cast<RectTransform
 void Canvas::Layout() {
   RectTransform* rt = rectTransform();
   if (!rt) return;  // a canvas on a plain transform has no rectangle to lay out
-  if (IsRootCanvas()) {
+  FitToScreen();
+  rt->Relayout();
+}
+
+void Canvas::FitToScreen() {
+  RectTransform* rt = rectTransform();
+  if (rt && IsRootCanvas()) {
     // An overlay: whatever lies above it, its world placement maps canvas units onto pixels.
     const Vector2 screen{float(Screen::width()), float(Screen::height())};
     const float scale = ScaleFactorFor(screen);
@@ -58,7 +64,6 @@ void Canvas::Layout() {
     const Vector3 centre(screen * 0.5f, 0);
     if (glm::distance(rt->position(), centre) > 1e-3f) rt->SetPosition(centre);
   }
-  rt->Relayout();
 }
 
 void Canvas::OnEnable() {

@@ -37,6 +37,9 @@ class Canvas : public Behaviour {
 
   // Fits the root canvas to the current screen and places every element below it.
   void Layout();
+  // Only the first half of Layout: the root canvas fitted to the screen (a change there places
+  // the elements below by itself).
+  void FitToScreen();
 
   void OnEnable() override;
   void OnDisable() override;

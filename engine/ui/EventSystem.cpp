@@ -68,11 +68,13 @@ EventSystem& EventSystem::Current() { return Runtime::Current().Require<EventSys
 
 void EventSystem::AddCanvas(Canvas* canvas) {
   canvases_.emplace_back(canvas);
+  laidOut_ = false;
 }
 
 void EventSystem::RemoveCanvas(Canvas* canvas) {
   const Ref<Canvas> ref(canvas);
   std::erase_if(canvases_, [&](const Ref<Canvas>& c) { return c == ref || !c; });
+  laidOut_ = false;  // a canvas below it may be a root canvas now
 }
 
 void EventSystem::SortCanvases() const {
@@ -102,8 +104,16 @@ GameObject* EventSystem::Raycast(const Vector2& point) const {
 }
 
 void EventSystem::LayoutCanvases() {
+  const bool changed = !laidOut_ || laidOutAtElements_ != RectTransform::ChangeCount() ||
+                       laidOutAtHierarchy_ != GameObject::HierarchyChangeCount();
   for (size_t i = 0; i < canvases_.size(); ++i)  // by index: a layout never adds canvases, but be safe
-    if (Canvas* c = canvases_[i].Get(); c && c->isActiveAndEnabled() && c->IsRootCanvas()) c->Layout();
+    if (Canvas* c = canvases_[i].Get(); c && c->isActiveAndEnabled() && c->IsRootCanvas()) {
+      if (changed) c->Layout();
+      else c->FitToScreen();
+    }
+  laidOutAtElements_ = RectTransform::ChangeCount();
+  laidOutAtHierarchy_ = GameObject::HierarchyChangeCount();
+  laidOut_ = true;
 }
 
 void EventSystem::PointerDown(int pointerId, const Vector2& position) {

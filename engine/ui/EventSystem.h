@@ -28,7 +28,9 @@ class EventSystem : public EngineModule {
 
   // The topmost raycast target at a screen point, or null.
   GameObject* Raycast(const Vector2& screenPoint) const;
-  // Lays every enabled root canvas out for the current screen.
+  // Lays every enabled root canvas out for the current screen. The elements are placed again
+  // only when some element, the hierarchy or the set of canvases changed since the last time;
+  // otherwise the canvases are only fitted to the screen.
   void LayoutCanvases();
 
   // Presses and releases `target` at once, as a tap on it would (tools and scripted input):
@@ -53,6 +55,10 @@ class EventSystem : public EngineModule {
   std::vector<Ref<Canvas>> canvases_;
   mutable std::vector<Ref<Canvas>> sorted_;
   std::vector<Press> presses_;
+  // RectTransform's and GameObject's change counts after the last layout; laidOut_ is false until
+  // the first and after a canvas comes or goes.
+  uint64_t laidOutAtElements_ = 0, laidOutAtHierarchy_ = 0;
+  bool laidOut_ = false;
 };
 
 }  // namespace engine
