@@ -10,6 +10,7 @@
 #include "engine/data/AssetDatabase.h"
 #include "engine/input/InputSystem.h"
 #include "engine/platform/Clock.h"
+#include "engine/render/RenderWorld.h"
 #include "engine/storage/Prefs.h"
 #include "engine/storage/SqliteKeyValueStore.h"
 #include "services/ActiveScene.h"
@@ -93,6 +94,7 @@ bool GameSession::Start(std::string& error) {
     for (const auto& p : problems) error += "\n  " + p.ToString();
     return false;
   }
+  engine::RenderWorld::Current().SetDrawn(settings_.drawn);
   return true;
 }
 
