@@ -42,7 +42,9 @@ void Runtime::AddModule(size_t slot, std::unique_ptr<EngineModule> module) {
   moduleOrder_.push_back(std::move(module));
 }
 
-void Runtime::RegisterBehaviour(Behaviour* b) { behaviours_.emplace_back(b); }
+void Runtime::RegisterBehaviour(Behaviour* b) {
+  for (auto& list : phaseBehaviours_) list.emplace_back(b);
+}
 void Runtime::QueueStart(Behaviour* b) { pendingStarts_.emplace_back(b); }
 
 void Runtime::RunPendingStarts() {
@@ -60,13 +62,25 @@ void Runtime::RunPendingStarts() {
 }
 
 template <class F>
-void Runtime::ForEachBehaviour(uint8_t idleBit, F&& call) {
-  // Behaviours added during the phase wait for the next one.
-  const size_t n = behaviours_.size();
+void Runtime::ForEachBehaviour(Phase phase, F&& call) {
+  // Each phase keeps its own list in the order of registration. Behaviours that are gone or leave
+  // the phase at its empty default drop out of it as the walk passes them (kept ones move up in
+  // place); behaviours added during the phase wait for the next one.
+  static_assert(Behaviour::kIdleFixedUpdate == 1u << kFixedUpdatePhase && Behaviour::kIdleUpdate == 1u << kUpdatePhase &&
+                Behaviour::kIdleLateUpdate == 1u << kLateUpdatePhase);
+  std::vector<Ref<Behaviour>>& list = phaseBehaviours_[phase];
+  const uint8_t idleBit = uint8_t(1u << phase);
+  const size_t n = list.size();
+  size_t kept = 0;
   for (size_t i = 0; i < n; ++i) {
-    Behaviour* b = behaviours_[i].Get();
-    if (b && !(b->idlePhases_ & idleBit) && b->started_ && b->isActiveAndEnabled()) call(b);
+    if (list.size() < n) return;  // everything was destroyed during the call
+    Behaviour* b = list[i].Get();
+    if (!b || (b->idlePhases_ & idleBit)) continue;
+    if (kept != i) list[kept] = list[i];
+    ++kept;
+    if (b->started_ && b->enabled_ && b->gameObject()->activeInHierarchy()) call(b);
   }
+  if (list.size() >= n) list.erase(list.begin() + std::ptrdiff_t(kept), list.begin() + std::ptrdiff_t(n));
 }
 
 void Runtime::Step(float realDelta) {
@@ -92,7 +106,7 @@ void Runtime::Step(float realDelta) {
     t.inFixedStep = true;
     t.deltaTime = t.fixedDeltaTime;
     RunPendingStarts();
-    ForEachBehaviour(Behaviour::kIdleFixedUpdate, [](Behaviour* b) { b->FixedUpdate(); });
+    ForEachBehaviour(kFixedUpdatePhase, [](Behaviour* b) { b->FixedUpdate(); });
     for (size_t i = 0; i < moduleOrder_.size(); ++i) moduleOrder_[i]->FixedStep(t.fixedDeltaTime);
     t.inFixedStep = false;
   }
@@ -105,7 +119,7 @@ void Runtime::Step(float realDelta) {
 
   // 5. Update
   RunPendingStarts();
-  ForEachBehaviour(Behaviour::kIdleUpdate, [](Behaviour* b) { b->Update(); });
+  ForEachBehaviour(kUpdatePhase, [](Behaviour* b) { b->Update(); });
 
   // 6. navigation
   for (size_t i = 0; i < moduleOrder_.size(); ++i) moduleOrder_[i]->Navigate(t.deltaTime);
@@ -118,7 +132,7 @@ void Runtime::Step(float realDelta) {
 
   // 9. LateUpdate
   RunPendingStarts();
-  ForEachBehaviour(Behaviour::kIdleLateUpdate, [](Behaviour* b) { b->LateUpdate(); });
+  ForEachBehaviour(kLateUpdatePhase, [](Behaviour* b) { b->LateUpdate(); });
 
   // 10. destruction and scene load
   FlushDestruction();
@@ -263,7 +277,8 @@ void Runtime::FlushDestruction() {
       else DestroyComponentNow(static_cast<Component*>(o));
     }
   }
-  if (destroyedAny) std::erase_if(behaviours_, [](const Ref<Behaviour>& r) { return !r; });
+  if (destroyedAny)
+    for (auto& list : phaseBehaviours_) std::erase_if(list, [](const Ref<Behaviour>& r) { return !r; });
 }
 
 namespace {
@@ -308,7 +323,7 @@ void Runtime::DestroyAllImmediate() {
   }
   delayedDestroys_.clear();
   pendingStarts_.clear();
-  behaviours_.clear();
+  for (auto& list : phaseBehaviours_) list.clear();
 }
 
 }  // namespace engine

@@ -116,7 +116,9 @@ class Runtime {
   }
   void AddModule(size_t slot, std::unique_ptr<EngineModule> module);
   void RunPendingStarts();
-  template <class F> void ForEachBehaviour(uint8_t idleBit, F&& call);
+  // The per-frame calls, numbered as Behaviour's idle bits (1 << phase).
+  enum Phase : uint8_t { kFixedUpdatePhase = 0, kUpdatePhase = 1, kLateUpdatePhase = 2, kPhaseCount = 3 };
+  template <class F> void ForEachBehaviour(Phase phase, F&& call);
   void RunCoroutines();
   bool ResumeReady(CoroutineEntry& e);
   void FlushDestruction();
@@ -128,7 +130,7 @@ class Runtime {
   MainThreadQueue mainThread_;
   std::vector<std::unique_ptr<EngineModule>> moduleOrder_;
   std::vector<EngineModule*> modules_;  // by module slot; null where that type has none
-  std::vector<Ref<Behaviour>> behaviours_;
+  std::vector<Ref<Behaviour>> phaseBehaviours_[kPhaseCount];  // registered behaviours still in each phase
   std::vector<Ref<Behaviour>> pendingStarts_;
   std::vector<Ref<Behaviour>> startsRunning_;
   std::vector<CoroutineEntry> coroutines_;
