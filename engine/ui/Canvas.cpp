@@ -18,9 +18,13 @@ void Canvas::SetReferenceResolution(const Vector2& r) {
     return;
   }
   referenceResolution_ = r;
+  ++settingsChanges_;
 }
 
-void Canvas::SetMatchWidthOrHeight(float m) { match_ = std::isfinite(m) ? std::clamp(m, 0.0f, 1.0f) : 0.5f; }
+void Canvas::SetMatchWidthOrHeight(float m) {
+  match_ = std::isfinite(m) ? std::clamp(m, 0.0f, 1.0f) : 0.5f;
+  ++settingsChanges_;
+}
 
 float Canvas::ScaleFactorFor(const Vector2& screen) const {
   const float byWidth = std::log2(screen.x / referenceResolution_.x);
@@ -41,13 +45,7 @@ RectTransform* Canvas::rectTransform() const { return dynamic_cast<RectTransform
 void Canvas::Layout() {
   RectTransform* rt = rectTransform();
   if (!rt) return;  // a canvas on a plain transform has no rectangle to lay out
-  FitToScreen();
-  rt->Relayout();
-}
-
-void Canvas::FitToScreen() {
-  RectTransform* rt = rectTransform();
-  if (rt && IsRootCanvas()) {
+  if (IsRootCanvas()) {
     // An overlay: whatever lies above it, its world placement maps canvas units onto pixels.
     const Vector2 screen{float(Screen::width()), float(Screen::height())};
     const float scale = ScaleFactorFor(screen);
@@ -64,6 +62,7 @@ void Canvas::FitToScreen() {
     const Vector3 centre(screen * 0.5f, 0);
     if (glm::distance(rt->position(), centre) > 1e-3f) rt->SetPosition(centre);
   }
+  rt->Relayout();
 }
 
 void Canvas::OnEnable() {

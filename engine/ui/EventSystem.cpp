@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -103,16 +104,18 @@ GameObject* EventSystem::Raycast(const Vector2& point) const {
   return topmost;
 }
 
+EventSystem::LayoutInputs EventSystem::CurrentLayoutInputs() {
+  return LayoutInputs{RectTransform::ChangeCount(), GameObject::HierarchyChangeCount(), Canvas::SettingsChangeCount(),
+                      Screen::width(), Screen::height()};
+}
+
 void EventSystem::LayoutCanvases() {
-  const bool changed = !laidOut_ || laidOutAtElements_ != RectTransform::ChangeCount() ||
-                       laidOutAtHierarchy_ != GameObject::HierarchyChangeCount();
+  // Anything that moves the root canvas (its own transform or one above it) reaches it as a change
+  // of an element, so with the same inputs a layout would move nothing.
+  if (laidOut_ && laidOutWith_ == CurrentLayoutInputs()) return;
   for (size_t i = 0; i < canvases_.size(); ++i)  // by index: a layout never adds canvases, but be safe
-    if (Canvas* c = canvases_[i].Get(); c && c->isActiveAndEnabled() && c->IsRootCanvas()) {
-      if (changed) c->Layout();
-      else c->FitToScreen();
-    }
-  laidOutAtElements_ = RectTransform::ChangeCount();
-  laidOutAtHierarchy_ = GameObject::HierarchyChangeCount();
+    if (Canvas* c = canvases_[i].Get(); c && c->isActiveAndEnabled() && c->IsRootCanvas()) c->Layout();
+  laidOutWith_ = CurrentLayoutInputs();
   laidOut_ = true;
 }
 

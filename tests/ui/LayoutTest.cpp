@@ -151,6 +151,11 @@ TEST_F(UiWorld, TheFrameLayoutCatchesEveryChangeAfterSteadyFrames) {
          input.SetScreenSize(720, 1600);
          return static_cast<RectTransform*>(panel->GetChild(0));
        }},
+      {"the canvas given another reference resolution",
+       [this](RectTransform* panel) {
+         canvas->SetReferenceResolution(Vector2(540, 960));
+         return static_cast<RectTransform*>(panel->GetChild(0));
+       }},
   };
   for (const Case& k : cases) {
     RectTransform* panel = MakeRect("panel", canvas->transform(), Vector2(0.25f), Vector2(30, 40), Vector2(300));
@@ -165,6 +170,7 @@ TEST_F(UiWorld, TheFrameLayoutCatchesEveryChangeAfterSteadyFrames) {
     EXPECT_EQ(afterFrame, WorldXY(element)) << k.name;
     Destroy(panel->gameObject());
     input.SetScreenSize(1080, 1920);
+    canvas->SetReferenceResolution(Vector2(1080, 1920));
     Frame();
   }
 }
