@@ -835,16 +835,17 @@ void PhysicsWorld::OverlapSphere(const Vector3& centre, float radius, uint32_t l
   if (!(radius >= 0)) return;
   SyncQueriesIfNeeded();
   candidates_.clear();
-  tree_.QueryBox(centre - Vector3(radius), centre + Vector3(radius), [this](int id) { candidates_.push_back(id); });
+  // Layer and trigger first, from the compact filters: most boxes in reach are walls of other layers.
+  tree_.QueryBox(centre - Vector3(radius), centre + Vector3(radius), [&](int id) {
+    const RayFilter filter = rayFilters_[size_t(id)];
+    if ((filter.layerBit & layerMask) && (hitTriggers || !filter.trigger)) candidates_.push_back(id);
+  });
   std::sort(candidates_.begin(), candidates_.end(), [this](int a, int b) {
     return colliders_[size_t(a)].order < colliders_[size_t(b)].order;
   });
   for (int id : candidates_) {
-    const ColliderEntry& e = colliders_[size_t(id)];
-    if (e.trigger && !hitTriggers) continue;
-    Collider* c = e.collider.Get();
-    if (!c || !((layerMask >> c->gameObject()->layer()) & 1u)) continue;
-    if (SphereOverlapsShape(shapes_[size_t(id)], centre, radius)) out.push_back(c);
+    Collider* c = colliders_[size_t(id)].collider.Get();
+    if (c && SphereOverlapsShape(shapes_[size_t(id)], centre, radius)) out.push_back(c);
   }
 }
 
