@@ -8,6 +8,7 @@
 
 namespace engine {
 
+class Behaviour;
 class GameObject;
 class Transform;
 
@@ -32,7 +33,11 @@ class Component : public Object {
 
  private:
   friend class GameObject;
+  friend class Behaviour;
+  friend Behaviour* AsBehaviour(Component* component);
+  friend const Behaviour* AsBehaviour(const Component* component);
   GameObject* gameObject_ = nullptr;
+  bool isBehaviour_ = false;  // set by Behaviour's constructor, so AsBehaviour needs no dynamic_cast
 };
 
 }  // namespace engine

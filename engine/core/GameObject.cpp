@@ -71,7 +71,7 @@ Component* GameObject::AddComponentInstance(std::unique_ptr<Component> component
   Component* raw = component.get();
   raw->gameObject_ = this;
   components_.push_back(std::move(component));
-  if (auto* b = dynamic_cast<Behaviour*>(raw)) {
+  if (auto* b = AsBehaviour(raw)) {
     Runtime::Current().RegisterBehaviour(b);
     if (activeInHierarchy_) {
       b->awoken_ = true;
@@ -107,7 +107,7 @@ void GameObject::RefreshActivation(bool parentActive) {
 
 void GameObject::RunAwakeAndEnable() {
   for (size_t i = 0; i < components_.size() && activeInHierarchy_; ++i) {
-    auto* b = dynamic_cast<Behaviour*>(components_[i].get());
+    auto* b = AsBehaviour(components_[i].get());
     if (!b) continue;
     if (!b->awoken_) {
       b->awoken_ = true;
@@ -123,7 +123,7 @@ void GameObject::RunAwakeAndEnable() {
 
 void GameObject::DeliverDisable() {
   for (size_t i = 0; i < components_.size(); ++i) {
-    auto* b = dynamic_cast<Behaviour*>(components_[i].get());
+    auto* b = AsBehaviour(components_[i].get());
     if (!b) continue;
     Runtime::Current().StopCoroutines(b);
     if (b->enabledCalled_) {

@@ -284,7 +284,7 @@ void Runtime::FlushDestruction() {
 namespace {
 void CallOnDestroy(GameObject& o) {
   for (size_t i = 0; i < o.components().size(); ++i)
-    if (auto* b = dynamic_cast<Behaviour*>(o.components()[i].get())) {
+    if (auto* b = AsBehaviour(o.components()[i].get())) {
       if (b->HasAwoken()) b->OnDestroy();
     }
   for (size_t i = 0; i < o.children().size(); ++i) CallOnDestroy(*o.children()[i]);
@@ -300,7 +300,7 @@ void Runtime::DestroyNow(GameObject* object) {
 
 void Runtime::DestroyComponentNow(Component* component) {
   GameObject* go = component->gameObject();
-  if (auto* b = dynamic_cast<Behaviour*>(component)) {
+  if (auto* b = AsBehaviour(component)) {
     StopCoroutines(b);
     if (b->enabledCalled_) {
       b->enabledCalled_ = false;

@@ -16,7 +16,7 @@ Handler* HandlerOn(GameObject& object) {
   for (const auto& c : object.components()) {
     auto* handler = dynamic_cast<Handler*>(c.get());
     if (!handler) continue;
-    const auto* behaviour = dynamic_cast<const Behaviour*>(c.get());
+    const auto* behaviour = AsBehaviour(c.get());
     if (!behaviour || behaviour->isActiveAndEnabled()) return handler;
   }
   return nullptr;
