@@ -104,6 +104,7 @@ class Runner {
     settings_.platform = options.platform;
     settings_.servicesFile = options.servicesFile;
     settings_.drawn = false;  // headless: nothing is drawn
+    settings_.navMeshBake = options.navMeshBake;
   }
 
   // Runs `plan` until the level ends or, after the press that leaves its last decided stop, the

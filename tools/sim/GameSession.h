@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/core/Runtime.h"
+#include "engine/nav/NavMeshBakeFile.h"
 #include "engine/platform/Platform.h"
 #include "engine/storage/KeyValueStore.h"
 #include "tools/sim/InputScript.h"
@@ -25,6 +26,7 @@ struct SessionSettings {
   std::string servicesFile;  // the outside services' stand-ins; empty: their defaults
   bool playerActsOnAds = false;  // the player closes full-screen ads (the desktop program)
   bool drawn = true;  // false: nothing draws the world, so work only seen is left undone (RenderWorld::drawn)
+  std::string navMeshBake = engine::NavMeshBakeFile::BuiltPath();  // baked meshes; "": build every mesh
 };
 
 class GameSession {
@@ -58,6 +60,7 @@ class GameSession {
   bool inputFinished() const { return next_ >= script_.actions.size() && !clickRelease_; }
 
  private:
+  void UseNavMeshBake();
   void ApplyDueActions();
   void Apply(const InputAction& action);
 

@@ -28,6 +28,7 @@ int RunSimulation(const SimOptions& options) {
   settings.platform = options.platform;
   settings.servicesFile = options.servicesFile;
   settings.drawn = false;  // headless: nothing is drawn
+  settings.navMeshBake = options.navMeshBake;
 
   TraceWriter writer;
   if (!options.traceFile.empty() && !writer.Open(options.traceFile)) {
