@@ -766,28 +766,40 @@ void PhysicsWorld::WriteBack(int bodyIndex) {
 // ---- triggers ----
 
 void PhysicsWorld::FindTriggerPairs() {
+  // A static trigger can only meet moving colliders, and the moving ones are few: those pairs are
+  // found from the moving side. Moving triggers look for everything else around them. Each pair is
+  // taken once, oriented as a walk from every trigger would take it (the trigger first; of two
+  // triggers, the one registered at the lower index), so the overlap test sees the same order.
   triggers_.BeginStep();
+  auto consider = [this](size_t i, size_t j) {
+    const ColliderEntry& a = colliders_[i];
+    const ColliderEntry& b = colliders_[j];
+    Collider* ca = a.collider.Get();
+    Collider* cb = b.collider.Get();
+    if (!ca || !cb || !Layers::GetCollision(ca->gameObject()->layer(), cb->gameObject()->layer())) return;
+    if (ShapesOverlap(shapes_[i], shapes_[j])) triggers_.Add(*ca, a.order, *cb, b.order);
+  };
   for (size_t i = 0; i < colliders_.size(); ++i) {
     const ColliderEntry& a = colliders_[i];
-    if (!a.live || !a.trigger) continue;
-    Collider* ca = a.collider.Get();
-    if (!ca) continue;
-    const int layerA = ca->gameObject()->layer();
+    if (!a.live || a.body < 0 || !a.collider.Get()) continue;
     Vector3 min, max;
     shapes_[i].Bounds(min, max);
     candidates_.clear();
     tree_.QueryBox(min, max, [this](int id) { candidates_.push_back(id); });
-    for (int j : candidates_) {
-      if (size_t(j) == i) continue;
-      const ColliderEntry& b = colliders_[size_t(j)];
+    for (int found : candidates_) {
+      const size_t j = size_t(found);
+      if (j == i) continue;
+      const ColliderEntry& b = colliders_[j];
       if (!b.live) continue;
-      if (b.trigger && size_t(j) < i) continue;  // two triggers: the pair is taken from the first
-      if (a.body < 0 && b.body < 0) continue;    // static pairs report nothing
-      if (a.body >= 0 && a.body == b.body) continue;
-      Collider* cb = b.collider.Get();
-      if (!cb || !Layers::GetCollision(layerA, cb->gameObject()->layer())) continue;
-      if (!ShapesOverlap(shapes_[i], shapes_[size_t(j)])) continue;
-      triggers_.Add(*ca, a.order, *cb, b.order);
+      if (b.body < 0 && b.trigger) {  // a static trigger: this moving collider is its partner
+        if (a.trigger && i < j) consider(i, j);
+        else consider(j, i);
+        continue;
+      }
+      if (!a.trigger) continue;                   // moving non-triggers only partner static triggers
+      if (b.trigger && j < i) continue;           // two moving triggers: the pair is taken from the first
+      if (a.body == b.body) continue;             // parts of one body
+      consider(i, j);
     }
   }
 }
