@@ -17,7 +17,7 @@ class Component : public Object {
   ~Component() override;
 
   GameObject* gameObject() const { return gameObject_; }
-  Transform* transform() const;
+  Transform* transform() const { return transform_; }
   const std::string& name() const;
   const std::string& tag() const;
   bool CompareTag(const std::string& tag) const;
@@ -37,6 +37,7 @@ class Component : public Object {
   friend Behaviour* AsBehaviour(Component* component);
   friend const Behaviour* AsBehaviour(const Component* component);
   GameObject* gameObject_ = nullptr;
+  Transform* transform_ = nullptr;  // its object's, which it keeps for life (read at every query)
   bool isBehaviour_ = false;  // set by Behaviour's constructor, so AsBehaviour needs no dynamic_cast
 };
 

@@ -11,6 +11,7 @@ namespace engine {
 GameObject::GameObject(std::string name, std::unique_ptr<Transform> transform) : name_(std::move(name)) {
   transform_ = transform.get();
   transform->gameObject_ = this;
+  transform->transform_ = transform_;
   components_.push_back(std::move(transform));
 }
 
@@ -70,6 +71,7 @@ GameObject* GameObject::AttachDetached(std::unique_ptr<GameObject> root, Transfo
 Component* GameObject::AddComponentInstance(std::unique_ptr<Component> component) {
   Component* raw = component.get();
   raw->gameObject_ = this;
+  raw->transform_ = transform_;
   components_.push_back(std::move(component));
   if (auto* b = AsBehaviour(raw)) {
     Runtime::Current().RegisterBehaviour(b);
