@@ -104,6 +104,9 @@ struct PhysicsWorld::ColliderEntry {
   uint64_t order = 0;  // registration sequence: the order of query results
   uint64_t stamp = 0;  // transform stamp of the last sync; 0 forces one
   int body = -1;       // entry of the rigid body, -1 when static
+  // The hierarchy's and the bodies' change counts when `body` was last looked for from a move:
+  // while both stand still the search would find the same body.
+  uint64_t bodySoughtAtHierarchy = ~0ull, bodySoughtAtRegistrations = ~0ull;
   int layer = 0;       // as given to Bullet
   uint32_t collisionMask = 0;
   bool live = false;
@@ -253,6 +256,7 @@ void PhysicsWorld::ColliderChanged(Collider& collider) {
 
 void PhysicsWorld::Register(Rigidbody& body) {
   if (body.worldEntry_ >= 0) return;
+  ++bodyRegistrations_;
   int index;
   if (!freeBodies_.empty()) {
     index = freeBodies_.back();
@@ -279,6 +283,7 @@ void PhysicsWorld::Register(Rigidbody& body) {
 void PhysicsWorld::Unregister(Rigidbody& body) {
   const int index = body.worldEntry_;
   body.worldEntry_ = -1;
+  ++bodyRegistrations_;
   body.velocity_ = Vec3::zero;
   body.angularVelocity_ = Vec3::zero;
   if (index < 0 || size_t(index) >= bodies_.size() || !bodies_[size_t(index)].live) return;
@@ -435,7 +440,11 @@ void PhysicsWorld::SyncQueries() {
     if (stamp != e.stamp) {
       e.stamp = stamp;
       // Moved from outside: it may have a new parent, and so a new body, or a new place on its body.
-      const int nearest = FindBodyFor(*c);
+      const uint64_t hierarchy = GameObject::HierarchyChangeCount();
+      const bool sameBodies = e.bodySoughtAtHierarchy == hierarchy && e.bodySoughtAtRegistrations == bodyRegistrations_;
+      const int nearest = sameBodies ? e.body : FindBodyFor(*c);
+      e.bodySoughtAtHierarchy = hierarchy;
+      e.bodySoughtAtRegistrations = bodyRegistrations_;
       if (nearest != e.body) Attach(int(i), nearest);
       else if (e.body >= 0 && bodies_[size_t(e.body)].body.Get() &&
                bodies_[size_t(e.body)].body->gameObject() != c->gameObject())
