@@ -1,9 +1,11 @@
 // Checks a screenshot of the game for the CI test:
 //   tiptoe-screenshot-check FILE.png --size WxH --colour R,G,B [--min-share S]
 //                           [--tall-colour R,G,B --min-height H] [--differs OTHER.png --min-differing S]
+//                           [--region X0,Y0,X1,Y1]
 // Fails (exit 1) with the reason when the image has the wrong size, is a blank frame, shows too
 // little of the colour (the level's ground), shows a thing of the tall colour (the character) less
-// than H of the frame's height tall, or differs from OTHER in less than S of its pixels. This file is a program of its own, not one of
+// than H of the frame's height tall, or differs from OTHER in less than S of its pixels (of the region's
+// pixels, in pixels from the top left, when one is given). This file is a program of its own, not one of
 // the folder's GoogleTest sources, hence its extension.
 #include <stb_image.h>
 
@@ -33,6 +35,7 @@ int main(int argc, char** argv) {
   double minShare = 0.05;
   std::string tallText, otherFile;
   double minHeight = 0, minDiffering = 0;
+  std::string regionText;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     const bool hasValue = i + 1 < argc;
@@ -43,6 +46,7 @@ int main(int argc, char** argv) {
     else if (a == "--min-height" && hasValue) minHeight = std::atof(argv[++i]);
     else if (a == "--differs" && hasValue) otherFile = argv[++i];
     else if (a == "--min-differing" && hasValue) minDiffering = std::atof(argv[++i]);
+    else if (a == "--region" && hasValue) regionText = argv[++i];
     else if (!a.empty() && a[0] != '-' && file.empty()) file = a;
     else {
       std::fprintf(stderr, "usage: %s FILE.png --size WxH --colour R,G,B [--min-share S]\n", argv[0]);
@@ -50,8 +54,11 @@ int main(int argc, char** argv) {
     }
   }
   int wantW = 0, wantH = 0;
+  int region[4] = {0, 0, 0, 0};
   imagecheck::Rgb colour, tall;
   if (file.empty() || std::sscanf(size.c_str(), "%dx%d", &wantW, &wantH) != 2 ||
+      (!regionText.empty() &&
+       std::sscanf(regionText.c_str(), "%d,%d,%d,%d", &region[0], &region[1], &region[2], &region[3]) != 4) ||
       !imagecheck::ParseColour(colourText, colour) || (!tallText.empty() && !imagecheck::ParseColour(tallText, tall))) {
     std::fprintf(stderr, "usage: %s FILE.png --size WxH --colour R,G,B [--min-share S]\n", argv[0]);
     return 2;
@@ -89,7 +96,10 @@ int main(int argc, char** argv) {
   if (!otherFile.empty()) {
     imagecheck::Image other;
     if (!Load(otherFile, other)) return 1;
-    const double differing = imagecheck::ShareDiffering(image, other);
+    const double differing =
+        regionText.empty() ? imagecheck::ShareDiffering(image, other)
+                           : imagecheck::ShareDiffering(imagecheck::Crop(image, region[0], region[1], region[2], region[3]),
+                                                        imagecheck::Crop(other, region[0], region[1], region[2], region[3]));
     if (differing < minDiffering) {
       std::fprintf(stderr, "FAIL %s: differs from %s in %.2f%% of its pixels, expected at least %.2f%%\n",
                    file.c_str(), otherFile.c_str(), differing * 100, minDiffering * 100);
