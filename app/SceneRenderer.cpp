@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "app/Frustum.h"
 #include "app/ShadowFit.h"
@@ -164,7 +165,8 @@ void SceneRenderer::DrawCamera(engine::RenderWorld& world, engine::Camera& camer
   } else {
     glClear(GL_DEPTH_BUFFER_BIT);
   }
-  const engine::Matrix4 view = camera.worldToCameraMatrix();
+  // A screen shake moves the picture, never the camera.
+  const engine::Matrix4 view = glm::translate(engine::Matrix4(1.0f), -camera.viewShake()) * camera.worldToCameraMatrix();
   const engine::Matrix4 viewProjection = camera.projectionMatrix(float(width) / float(std::max(height, 1))) * view;
   const engine::Transform* eye = camera.transform();
   cameraRight_ = eye->right();
