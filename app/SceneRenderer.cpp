@@ -28,6 +28,7 @@ constexpr float kAmbient = 0.45f;         // share of a lit surface's colour see
 constexpr int kShadowMapSize = 1024;
 constexpr float kShadowReach = 75.0f;     // metres of the view that get shadows: a module and a bit
 constexpr float kShadowCasterMargin = 30.0f;  // casters this far beyond the view towards the sun still cast
+constexpr float kShadowFloor = -0.5f;         // levels' floors are at 0; a little lower for holes
 constexpr float kFogStart = 55.0f;        // the far haze, from the eye: past the framed module
 constexpr float kFogEnd = 120.0f;
 constexpr uint64_t kKeepUnusedFrames = 300;  // GPU copies of things not drawn this long are freed
@@ -181,7 +182,7 @@ void SceneRenderer::DrawCamera(engine::RenderWorld& world, engine::Camera& camer
                                                 kShadowCasterMargin, shadowMap_.size())
                : engine::Matrix4(1.0f);
   const Frustum shadowVolume(lightViewProjection);
-  Collect(world, view, Frustum(viewProjection), shadowed ? &shadowVolume : nullptr);
+  Collect(world, view, Frustum(viewProjection), shadowed ? &shadowVolume : nullptr, sun);
   if (shadowed) {
     DrawShadowMap(lightViewProjection, width, height);
     glUseProgram(program_.id());
@@ -271,7 +272,7 @@ engine::Vector3 SceneRenderer::UploadLights(engine::RenderWorld& world) {
 }
 
 void SceneRenderer::Collect(engine::RenderWorld& world, const engine::Matrix4& view, const Frustum& frustum,
-                            const Frustum* shadowVolume) {
+                            const Frustum* shadowVolume, const engine::Vector3& sun) {
   items_.clear();
   opaque_.clear();
   transparent_.clear();
@@ -293,9 +294,11 @@ void SceneRenderer::Collect(engine::RenderWorld& world, const engine::Matrix4& v
       const bool transparent = material && material->IsTransparent();
       const engine::AxisAlignedBox& box = m->bounds();
       add(ItemKind::Mesh, m, box, transparent, r->sortingOrder());
-      // Solid lit surfaces cast; markers, lines and see-through ones do not.
+      // Solid lit surfaces cast, when their shadow can reach the picture; markers, lines and
+      // see-through ones do not.
       if (shadowVolume && !transparent && (!material || material->mode() == engine::MaterialMode::Lit) &&
-          shadowVolume->MayContain(box))
+          shadowVolume->MayContain(box) &&
+          frustum.MayContain(ShadowFit::ShadowOf(box, sun, kShadowFloor, kShadowCasterMargin)))
         casters_.push_back(m);
     } else if (const auto* s = dynamic_cast<const engine::SpriteRenderer*>(r)) {
       if (!s->sprite()) continue;

@@ -62,10 +62,10 @@ class SceneRenderer {
   // Returns the direction the shadow-casting light shines, and sets its index for the shaders.
   engine::Vector3 UploadLights(engine::RenderWorld& world);
   void DrawShadowMap(const engine::Matrix4& lightViewProjection, int width, int height);
-  // What the camera sees into the draw lists, and, given the light's box, what casts a shadow
-  // into the picture (also from outside it) into casters_.
+  // What the camera sees into the draw lists, and, given the light's box and direction, what casts
+  // a shadow into the picture (also from outside it) into casters_.
   void Collect(engine::RenderWorld& world, const engine::Matrix4& view, const Frustum& frustum,
-               const Frustum* shadowVolume);
+               const Frustum* shadowVolume, const engine::Vector3& sun);
   void DrawMesh(const engine::MeshRenderer& renderer);
   void DrawSprite(const engine::SpriteRenderer& renderer);
   void DrawParticles(const engine::ParticleSystem& effect);

@@ -39,4 +39,15 @@ engine::Matrix4 ShadowFit::LightViewProjection(const engine::Vector3& lightDirec
   return glm::ortho(lo.x, hi.x, lo.y, hi.y, -hi.z - casterMargin, -lo.z) * lightView;
 }
 
+engine::AxisAlignedBox ShadowFit::ShadowOf(const engine::AxisAlignedBox& caster, const engine::Vector3& lightDirection,
+                                           float floorHeight, float longest) {
+  const engine::Vector3 dir = glm::normalize(lightDirection);
+  const float drop = caster.max.y - floorHeight;
+  const float length = dir.y < 0 ? std::min(longest, std::max(drop, 0.0f) / -dir.y) : longest;
+  engine::AxisAlignedBox swept = caster;
+  swept.Encapsulate(caster.min + dir * length);
+  swept.Encapsulate(caster.max + dir * length);
+  return swept;
+}
+
 }  // namespace app

@@ -1,5 +1,6 @@
 // The light's box for the shadow map holds what the camera sees and whatever stands between it and
-// the sun, so a caster just outside the picture still throws its shadow into it.
+// the sun, so a caster just outside the picture still throws its shadow into it; one whose shadow
+// falls away from the picture is left out.
 #include <gtest/gtest.h>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -30,7 +31,11 @@ TEST(ShadowFit, CastersOutsideThePictureButBetweenItAndTheSunCastIntoIt) {
   const Vector3 sun = glm::normalize(Vector3(0.32f, -0.77f, 0.56f));  // down, ahead and to the right
   const engine::Matrix4 light =
       app::ShadowFit::LightViewProjection(sun, glm::inverse(viewProjection), eye, 75.0f, 30.0f, 1024);
-  const app::Frustum casters(light);
+  const app::Frustum lightBox(light);
+  // What the renderer asks of a caster: inside the light's box, its shadow reaching the picture.
+  auto casts = [&](const AxisAlignedBox& box) {
+    return lightBox.MayContain(box) && picture.MayContain(app::ShadowFit::ShadowOf(box, sun, -0.5f, 30.0f));
+  };
 
   const Vector3 floor(-4, 0, 6);  // a spot of floor near the left edge of the picture
   ASSERT_TRUE(picture.MayContain(Crate(floor)));
@@ -46,10 +51,11 @@ TEST(ShadowFit, CastersOutsideThePictureButBetweenItAndTheSunCastIntoIt) {
       {floor - sun * 80.0f, false, false, "beyond the margin towards the sun"},
       {floor + Vector3(-100, 0, 0), false, false, "far to the left: its shadow misses the picture"},
       {floor + Vector3(0, 0, 104), false, false, "far beyond the top of the picture"},
+      {Vector3(9, 0.5f, 6), false, false, "off the right edge: its shadow falls further right"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(picture.MayContain(Crate(c.at)), c.inPicture) << c.what;
-    EXPECT_EQ(casters.MayContain(Crate(c.at)), c.casts) << c.what;
+    EXPECT_EQ(casts(Crate(c.at)), c.casts) << c.what;
   }
   // The spot's own depth in the map lies behind a caster above it on the sun's line.
   const Vector3 spot = InMap(light, floor), above = InMap(light, floor - sun * 6.0f);
