@@ -85,10 +85,10 @@ class SceneRenderer {
   std::vector<uint32_t> particleIndices_;
   size_t particleIndexCapacity_ = 0;
 
+  std::vector<const engine::MeshRenderer*> casters_;  // this frame's shadow casters, seen or not
   std::vector<Item> items_;
   std::vector<DrawItem> opaque_;
   std::vector<DrawItem> transparent_;
-  std::vector<const engine::MeshRenderer*> casters_;
   std::vector<engine::Camera*> cameras_;
   engine::Vector3 cameraRight_{1, 0, 0};
   engine::Vector3 cameraUp_{0, 1, 0};

@@ -1,11 +1,9 @@
 // Checks a screenshot of the game for the CI test:
 //   tiptoe-screenshot-check FILE.png --size WxH --colour R,G,B [--min-share S]
 //                           [--tall-colour R,G,B --min-height H] [--differs OTHER.png --min-differing S]
-//                           [--region X0,Y0,X1,Y1]
 // Fails (exit 1) with the reason when the image has the wrong size, is a blank frame, shows too
 // little of the colour (the level's ground), shows a thing of the tall colour (the character) less
-// than H of the frame's height tall, or differs from OTHER in less than S of its pixels (of the region's
-// pixels, in pixels from the top left, when one is given). This file is a program of its own, not one of
+// than H of the frame's height tall, or differs from OTHER in less than S of its pixels. This file is a program of its own, not one of
 // the folder's GoogleTest sources, hence its extension.
 #include <stb_image.h>
 
@@ -30,12 +28,11 @@ bool Load(const std::string& file, imagecheck::Image& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string file, size;
+  std::string file, size, regionText;
   std::string colourText;
   double minShare = 0.05;
   std::string tallText, otherFile;
   double minHeight = 0, minDiffering = 0;
-  std::string regionText;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     const bool hasValue = i + 1 < argc;
@@ -46,7 +43,7 @@ int main(int argc, char** argv) {
     else if (a == "--min-height" && hasValue) minHeight = std::atof(argv[++i]);
     else if (a == "--differs" && hasValue) otherFile = argv[++i];
     else if (a == "--min-differing" && hasValue) minDiffering = std::atof(argv[++i]);
-    else if (a == "--region" && hasValue) regionText = argv[++i];
+    else if (a == "--region" && hasValue) regionText = argv[++i];  // X0,Y0,X1,Y1 from the top left: --differs counts there only
     else if (!a.empty() && a[0] != '-' && file.empty()) file = a;
     else {
       std::fprintf(stderr, "usage: %s FILE.png --size WxH --colour R,G,B [--min-share S]\n", argv[0]);
