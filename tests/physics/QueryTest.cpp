@@ -156,10 +156,14 @@ TEST_F(Queries, RaysAgreeWithATestOfEveryBoxAsTheSceneChanges) {
     return best;
   };
   auto castAll = [&](const char* when) {
-    for (int i = 0; i < 200; ++i) {
+    // Mostly level rays as the cones cast them; some tilted up or down, some along an axis
+    // (either sign, negative zero included), so every axis's planes are tried from both sides.
+    static const Vector3 kAxes[] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {-0.0f, -0.0f, -1}};
+    for (int i = 0; i < 240; ++i) {
       const Vector3 o(rnd(-11, 11), rnd(0, 2), rnd(-11, 11));
       const float a = rnd(0, 6.2831853f);
-      const Vector3 d(std::sin(a), 0, std::cos(a));
+      const float tilt = i % 3 == 0 ? rnd(-0.6f, 0.6f) : 0.0f;
+      const Vector3 d = i % 8 == 7 ? kAxes[(i / 8) % 6] : glm::normalize(Vector3(std::sin(a), tilt, std::cos(a)));
       const float want = expected(o, d, 8.0f);
       RaycastHit hit;
       const bool got = Physics::Raycast(o, d, hit, 8.0f, 1u << kObstacleLayer);
