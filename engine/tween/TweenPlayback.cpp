@@ -60,6 +60,7 @@ void PlanOneAxisTurn(TweenRecord& r, const Vector3& from, const Vector3& to) {
   r.turnAfter = axis == 1 ? fixed(2) : one;
   if (r.rotateMode == RotateMode::LocalAxisAdd) r.turnBefore = r.qStart;  // the angles start at zero
   if (r.rotateMode == RotateMode::WorldAxisAdd) r.turnAfter = r.qStart;
+  r.turnFactors = uint8_t((r.turnBefore != one ? 1 : 0) | (r.turnMiddle != one ? 2 : 0) | (r.turnAfter != one ? 4 : 0));
   r.turnAxis = Vector3(0);
   r.turnAxis[axis] = 1;
   r.turnFrom = from[axis];
@@ -69,7 +70,11 @@ void PlanOneAxisTurn(TweenRecord& r, const Vector3& from, const Vector3& to) {
 
 Quaternion OneAxisTurnAt(const TweenRecord& r, float t) {
   const float degrees = r.turnFrom * (1 - t) + r.turnTo * t;
-  return r.turnBefore * glm::angleAxis(glm::radians(degrees), r.turnAxis) * r.turnMiddle * r.turnAfter;
+  Quaternion q = glm::angleAxis(glm::radians(degrees), r.turnAxis);
+  if (r.turnFactors & 1) q = r.turnBefore * q;  // identities left out
+  if (r.turnFactors & 2) q = q * r.turnMiddle;
+  if (r.turnFactors & 4) q = q * r.turnAfter;
+  return q;
 }
 
 Quaternion LookAtEnd(const TweenRecord& r, const Vector3& from) {
@@ -220,7 +225,7 @@ void TweenPlayback::Evaluate(TweenManager& m, uint32_t slot, double elapsed, Obj
     fraction = r.duration;
   } else {
     finished = false;
-    loop = int(std::floor(local / double(r.duration)));
+    loop = int(local / double(r.duration));  // not negative: truncation is the floor
     fraction = std::max(0.0, local - double(loop) * double(r.duration));
   }
 

@@ -114,6 +114,7 @@ struct alignas(64) TweenRecord {  // whole cache lines: a frame reads the first 
   float turnFrom = 0, turnTo = 0;  // degrees (OneAxis), radians (Shortest)
   Vector3 turnAxis{0, 1, 0};
   Quaternion turnBefore{1, 0, 0, 0}, turnMiddle{1, 0, 0, 0}, turnAfter{1, 0, 0, 0};
+  uint8_t turnFactors = 0;  // bits 0, 1, 2: turnBefore, turnMiddle, turnAfter are not the identity
 
   int64_t id = 0;
   InstanceId targetInstance = 0;

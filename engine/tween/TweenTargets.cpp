@@ -101,12 +101,14 @@ bool WriteVector(TweenRecord& r, Object* target, const Vector4& value) {
     case TweenKind::ShakeScale: {
       Transform* t = As<Transform>(target);
       if (!t) return false;
-      Vector4 current = value;
-      if ((r.mask & kMaskXYZ) != kMaskXYZ) ReadVector(r, target, current);  // per-axis: keep the other axes
-      const Vector3 v(Masked(current, value, r.mask));
+      const bool scale = r.kind == TweenKind::LocalScale || r.kind == TweenKind::PunchScale || r.kind == TweenKind::ShakeScale;
+      Vector3 v(value);
+      if ((r.mask & kMaskXYZ) != kMaskXYZ) {  // per-axis: keep the other axes
+        const Vector3 current = r.kind == TweenKind::Position ? t->position() : scale ? t->localScale() : t->localPosition();
+        v = Vector3(Masked(Vector4(current, 0), value, r.mask));
+      }
       if (r.kind == TweenKind::Position) t->SetPosition(v);
-      else if (r.kind == TweenKind::LocalScale || r.kind == TweenKind::PunchScale || r.kind == TweenKind::ShakeScale)
-        t->SetLocalScale(v);
+      else if (scale) t->SetLocalScale(v);
       else t->SetLocalPosition(v);
       return true;
     }
