@@ -12,6 +12,7 @@
 #include <emmintrin.h>
 #endif
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -184,11 +185,11 @@ class ColliderTree {
         int mask = FlatChildEntries(node, ray, maxDistance, t);
         if (mask != 0) {
           // The nearest child crossed is walked next; the others wait, nearer ones above farther.
-          int nearest = __builtin_ctz(unsigned(mask));
+          int nearest = std::countr_zero(unsigned(mask));
           mask &= mask - 1;
           const int base = top;
           while (mask != 0) {
-            const int k = __builtin_ctz(unsigned(mask));
+            const int k = std::countr_zero(unsigned(mask));
             mask &= mask - 1;
             int far = k;
             if (t[k] < t[nearest]) far = nearest, nearest = k;
