@@ -60,7 +60,9 @@ TEST_P(RayMasks, MasksAndTheTriggerFlagChooseWhatTheRayMeets) {
   RaycastHit hit;
   const bool hitSomething = Physics::Raycast(Vector3(0, 1, 0), Vector3(0, 0, 1), hit, 20.0f, c.mask, c.triggers);
   EXPECT_EQ(hitSomething ? hit.collider->name() : std::string(), c.expectedHit);
-  if (hitSomething) EXPECT_FLOAT_EQ(hit.distance, c.distance);
+  if (hitSomething) {
+    EXPECT_FLOAT_EQ(hit.distance, c.distance);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -168,7 +170,9 @@ TEST_F(Queries, RaysAgreeWithATestOfEveryBoxAsTheSceneChanges) {
       RaycastHit hit;
       const bool got = Physics::Raycast(o, d, hit, 8.0f, 1u << kObstacleLayer);
       ASSERT_EQ(got, want <= 8.0f) << when << " ray " << i;
-      if (got) ASSERT_NEAR(hit.distance, want, 1e-4f) << when << " ray " << i;
+      if (got) {
+        ASSERT_NEAR(hit.distance, want, 1e-4f) << when << " ray " << i;
+      }
     }
   };
   castAll("built");
