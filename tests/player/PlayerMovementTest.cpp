@@ -185,7 +185,9 @@ TEST_F(PlayerOnLevel, AnAttackPointWaitsForTheSwitchThrownByATapOrAutomatically)
       Release();
     }
     ASSERT_TRUE(RunUntil([&] { return player->m_Switch; }, 2.0f)) << automatic;
-    if (automatic) EXPECT_NEAR(engine::Time::unscaledTime() - arrived, 0.35f, 0.04f);
+    if (automatic) {
+      EXPECT_NEAR(engine::Time::unscaledTime() - arrived, 0.35f, 0.04f);
+    }
     EXPECT_EQ(player->m_PlayerState, PlayerMovement::PlayerState::HIDEANDSEEK) << automatic;
     EXPECT_GE(player->m_Animator->TriggerCount("Toggle"), 1) << automatic;
     runtime.DestroyAllImmediate();
