@@ -13,8 +13,9 @@ TemplatePool::Kind& TemplatePool::KindOf(const Template* i_Template, size_t& o_I
       return m_Kinds[i];
     }
   o_Index = m_Kinds.size();
-  m_Kinds.push_back(Kind{i_Template});
-  return m_Kinds.back();
+  Kind& kind = m_Kinds.emplace_back();
+  kind.source = i_Template;
+  return kind;
 }
 
 GameObject* TemplatePool::Take(const Template* i_Template, const Vector3& i_Position, const Quaternion& i_Rotation) {

@@ -161,7 +161,9 @@ TEST_F(Sound, AFullMixerMakesRoomByEndingTheOldestOneShot) {
   EXPECT_EQ(AudioSystem::Current().PlayingVoices(), AudioSystem::kMaxVoices);
   EXPECT_TRUE(music->isPlaying()) << "the music is not a one-shot";
   for (const AudioRecord& r : record().records())
-    if (r.kind == AudioEventKind::Stop) EXPECT_NE(r.voice, musicVoice);
+    if (r.kind == AudioEventKind::Stop) {
+      EXPECT_NE(r.voice, musicVoice);
+    }
 }
 
 TEST_F(Sound, ADestroyedSourceStopsItsSounds) {

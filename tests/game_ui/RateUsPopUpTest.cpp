@@ -57,7 +57,9 @@ TEST_F(RateUsPopUpTest, EveryAnswerHidesThePopupAndYesOpensTheStorePage) {
     EXPECT_FALSE(PopupShown());
     const auto& urls = engine::Application::OpenedUrls();
     EXPECT_EQ(urls.size() - urlsBefore, opensStore ? 1u : 0u);
-    if (opensStore && !urls.empty()) EXPECT_EQ(urls.back(), "market://details?id=com.tiptoe.stealth");
+    if (opensStore && !urls.empty()) {
+      EXPECT_EQ(urls.back(), "market://details?id=com.tiptoe.stealth");
+    }
     runtime.DestroyAllImmediate();
   }
 }

@@ -140,7 +140,9 @@ TEST_F(SoundManagerTest, VolumesAndPitchesFollowTheOperation) {
   }
   EXPECT_GT(highest - lowest, 0.1f);  // drawn, not fixed
   for (const AudioRecord& r : AudioSystem::Current().recording()->Plays())
-    if (r.source == "Static") EXPECT_FLOAT_EQ(r.volume, 0.8f);
+    if (r.source == "Static") {
+      EXPECT_FLOAT_EQ(r.volume, 0.8f);
+    }
 }
 
 TEST_F(SoundManagerTest, CooldownPlaysShareOneClockAndARecordWithoutAClipPlaysNothing) {

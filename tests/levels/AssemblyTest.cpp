@@ -208,7 +208,9 @@ TEST_F(Assembly, TheHostageSetPieceStandsAtTheStartOnlyWhenSwitchedOn) {
     Start();
     engine::Transform* hostage = Level()->transform()->Find("Hostage");
     ASSERT_EQ(hostage != nullptr, enabled);
-    if (hostage) EXPECT_EQ(hostage->position(), engine::Vector3(0, 0, 16));
+    if (hostage) {
+      EXPECT_EQ(hostage->position(), engine::Vector3(0, 0, 16));
+    }
     EXPECT_EQ(ModuleZ(), (std::vector<float>{0, 40}));
     runtime.DestroyAllImmediate();
   }

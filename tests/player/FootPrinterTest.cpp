@@ -111,7 +111,9 @@ TEST_F(Trail, ALineTrailSkipsItsFirstPrintAndAddsAPointerEveryThirdSegmentAimedA
   // The last pointer looks at the segment three places per pointer along (index 6).
   const engine::Transform* lastPointer = trail.m_PointerSprites.back()->transform();
   const Vector3 aim = trail.m_FootSprites[6]->transform()->position() - lastPointer->position();
-  if (glm::length(aim) > 1e-3f) EXPECT_NEAR(engine::Angle(lastPointer->forward(), glm::normalize(aim)), 0.0f, 1.0f);
+  if (glm::length(aim) > 1e-3f) {
+    EXPECT_NEAR(engine::Angle(lastPointer->forward(), glm::normalize(aim)), 0.0f, 1.0f);
+  }
   trail.clearFootsteps();
   EXPECT_EQ(trail.m_LinePrintCounter, 0);
   EXPECT_EQ(trail.m_SkipFirstCount, 0);
@@ -236,4 +238,26 @@ TEST_F(Trail, OnceThePoolHasGrownPrintingATrailAllocatesNothing) {
   Seconds(1.0f);
   EXPECT_EQ(testsupport::Allocations() - before, 0);
   EXPECT_GE(trail.m_FootSprites.size(), 6u);
+}
+
+TEST_F(Trail, AMarkPutWhereAnotherWasFadesItsOwnSpriteAndLeavesTheOldOneAlone) {
+  FootPrinter& trail = Make();
+  trail.m_Destination = Vector3(0, 0, 10);
+  character->transform()->SetPosition(Vector3(0, 0, 4));
+  auto mark = [](float z) {
+    engine::GameObject* o = engine::GameObject::Create("Mark");
+    o->transform()->SetPosition(Vector3(0, 0, z));
+    o->AddComponent<engine::SpriteRenderer>()->SetColor(engine::Color(1, 1, 1, 0.0f));
+    return o;
+  };
+  engine::GameObject* first = mark(8);  // ahead: fades in
+  trail.m_FootSprites.push_back(first);
+  Frame();
+  const float firstAlpha = Alpha(first);
+  EXPECT_GT(firstAlpha, 0.0f);
+  engine::GameObject* second = mark(8);
+  trail.m_FootSprites[0] = second;
+  Frame();
+  EXPECT_GT(Alpha(second), 0.0f);
+  EXPECT_FLOAT_EQ(Alpha(first), firstAlpha);
 }

@@ -102,7 +102,9 @@ TEST_F(CrossPromotion, Base64TextIsDecodedOrRefusedWithTheReason) {
     SCOPED_TRACE(c.text);
     std::string out, error;
     EXPECT_EQ(Base64::Decode(c.text, out, error), c.ok) << error;
-    if (c.ok) EXPECT_EQ(out, c.bytes);
+    if (c.ok) {
+      EXPECT_EQ(out, c.bytes);
+    }
     else EXPECT_FALSE(error.empty());
   }
   const std::string all = [] {

@@ -116,7 +116,9 @@ TEST_F(RemoteConfig, TheStandInReadsAJsonObjectOfTextValues) {
     std::vector<std::string> skipped;
     auto values = QuorvaneSDKSlim::local::LocalRemoteConfig::ParseDocument(c.document, error, skipped);
     EXPECT_EQ(values.has_value(), c.accepted);
-    if (values) EXPECT_EQ(*values, c.values);
+    if (values) {
+      EXPECT_EQ(*values, c.values);
+    }
     else EXPECT_FALSE(error.empty());
     EXPECT_EQ(skipped.size(), c.skipped);
   }

@@ -57,6 +57,7 @@ int RunAutoplay(const SimOptions& options) {
   settings.dev = options.dev;
   settings.platform = options.platform;
   settings.servicesFile = options.servicesFile;
+  settings.drawn = false;  // headless: nothing is drawn
   settings.navMeshBake = options.navMeshBake;
   const bool fromSavedStates = !options.searchFromLaunch;
 
