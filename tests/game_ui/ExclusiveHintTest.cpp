@@ -13,18 +13,20 @@ class ExclusiveHintTest : public game_ui_test::HelperWorld {
   void SetUp() override {
     HelperWorld::SetUp();
     root = Build(R"({"name": "Canvas", "children": [
-        {"name": "Hint", "components": [{"type": "ExclusiveHint", "m_Hint": {"ref": "Hint/Caption"},
+        {"name": "Hint", "components": [{"type": "ExclusiveHint", "m_Hints": [{"ref": "Hint/Caption"}, {"ref": "Hint/Icon"}],
                                          "m_GivesWayTo": [{"ref": "Tap"}, {"ref": "Screens/Complete"}]}],
-         "children": [{"name": "Caption"}]},
+         "children": [{"name": "Caption"}, {"name": "Icon"}]},
         {"name": "Tap", "active": false},
         {"name": "Screens", "children": [{"name": "Complete", "active": false}]}]})");
     caption = root->transform()->Find("Hint/Caption")->gameObject();
+    icon = root->transform()->Find("Hint/Icon")->gameObject();
     tap = root->transform()->Find("Tap")->gameObject();
     screens = root->transform()->Find("Screens")->gameObject();
     complete = root->transform()->Find("Screens/Complete")->gameObject();
   }
   GameObject* root = nullptr;
   GameObject* caption = nullptr;
+  GameObject* icon = nullptr;
   GameObject* tap = nullptr;
   GameObject* screens = nullptr;
   GameObject* complete = nullptr;
@@ -47,8 +49,9 @@ TEST_F(ExclusiveHintTest, ShowsOnlyWhileNothingItGivesWayToIsShowing) {
     complete->SetActive(c.complete);
     screens->SetActive(c.screens);
     Seconds(1.0f / 60.0f);
-    EXPECT_EQ(caption->activeSelf(), c.hintShown) << "tap " << c.tap << " complete " << c.complete
-                                                   << " screens " << c.screens;
+    for (const GameObject* part : {caption, icon})
+      EXPECT_EQ(part->activeSelf(), c.hintShown) << part->name() << ": tap " << c.tap << " complete " << c.complete
+                                                 << " screens " << c.screens;
   }
 }
 
