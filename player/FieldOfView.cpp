@@ -15,6 +15,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderWorld.h"
 #include "engine/tween/Tween.h"
 #include "player/GameManagerLookup.h"
 #include "player/Guard.h"
@@ -135,7 +136,10 @@ void FieldOfView::Catch(GameManager& i_GameManager, const Vector3& i_Target) {
   i_GameManager.GameOver(GameOverType::DEFAULT);
 }
 
-void FieldOfView::LateUpdate() { DrawFieldOfView(); }
+void FieldOfView::LateUpdate() {
+  // The mesh is only seen: a run that draws nothing leaves it as it is.
+  if (RenderWorld::Current().drawn()) DrawFieldOfView();
+}
 
 void FieldOfView::DrawFieldOfView() {
   // Half-way cases round to the even neighbour, as the default rounding mode does.

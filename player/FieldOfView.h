@@ -4,7 +4,8 @@
 //    of sight; a target seen while the game runs is a catch: the guard stops and turns to it, the
 //    cone turns to the caught look and narrows to 13 degrees, and the level fails.
 //  - After every frame (LateUpdate) it casts rays across its angle, bisects the edges where
-//    walls begin or end, and writes the cut cone into "View Mesh" on the floor.
+//    walls begin or end, and writes the cut cone into "View Mesh" on the floor; not in a run that
+//    draws nothing (RenderWorld::drawn), where the mesh has no use.
 //  - A killed guard's cone (DestroyFOV) closes and never detects again.
 // The buffers of the scan and of the mesh are kept between frames, so a steady frame allocates
 // nothing.

@@ -140,16 +140,23 @@ void FootPrinter::LateUpdate() {
   if (m_FootSprites.empty()) return;
   const float playerDistance =
       m_Player ? glm::distance(m_Player->transform()->position(), m_Destination) : 0.0f;
-  Fade(m_FootSprites, m_GameCalibration->FootPrintMaxOpaque, playerDistance);
-  Fade(m_PointerSprites, kPointerMaxOpacity, playerDistance);
+  Fade(m_FootSprites, m_FootSpriteCache, m_GameCalibration->FootPrintMaxOpaque, playerDistance);
+  Fade(m_PointerSprites, m_PointerSpriteCache, kPointerMaxOpacity, playerDistance);
 }
 
-void FootPrinter::Fade(std::vector<Ref<GameObject>>& i_Marks, float i_MaxOpacity, float i_PlayerDistance) {
+void FootPrinter::Fade(const std::vector<Ref<GameObject>>& i_Marks, std::vector<MarkSprite>& o_Sprites, float i_MaxOpacity,
+                       float i_PlayerDistance) {
   const float maxDelta = kFadePerSecond * Time::DeltaTime();
-  for (const Ref<GameObject>& ref : i_Marks) {
-    GameObject* mark = ref.Get();
+  if (o_Sprites.size() < i_Marks.size()) o_Sprites.resize(i_Marks.size());  // grows with the longest trail only
+  for (size_t i = 0; i < i_Marks.size(); ++i) {
+    GameObject* mark = i_Marks[i].Get();
     if (!mark) continue;
-    SpriteRenderer* sprite = mark->GetComponentInChildren<SpriteRenderer>(true);
+    MarkSprite& cached = o_Sprites[i];
+    if (cached.mark != i_Marks[i] || !cached.sprite) {  // a mark printed since, or its sprite gone
+      cached.mark = i_Marks[i];
+      cached.sprite = mark->GetComponentInChildren<SpriteRenderer>(true);
+    }
+    SpriteRenderer* sprite = cached.sprite.Get();
     if (!sprite) continue;
     // A mark as far from the destination as the character still counts as ahead.
     const float markDistance = glm::distance(mark->transform()->position(), m_Destination);

@@ -17,6 +17,7 @@ namespace engine {
 class NavMeshAgent;
 class NavMeshPath;
 class Rigidbody;
+class SpriteRenderer;
 struct Template;
 }  // namespace engine
 class GameManager;
@@ -66,9 +67,16 @@ class FootPrinter : public engine::Behaviour {
   void PrintLine();
   engine::GameObject* CreateMark(engine::Template* i_Template);
   void Stop();
-  void Fade(std::vector<engine::Ref<engine::GameObject>>& i_Marks, float i_MaxOpacity, float i_PlayerDistance);
+  // Each mark's sprite, found once: o_Sprites[i] belongs to i_Marks[i] while its mark matches.
+  struct MarkSprite {
+    engine::Ref<engine::GameObject> mark;
+    engine::Ref<engine::SpriteRenderer> sprite;
+  };
+  void Fade(const std::vector<engine::Ref<engine::GameObject>>& i_Marks, std::vector<MarkSprite>& o_Sprites,
+            float i_MaxOpacity, float i_PlayerDistance);
 
   TemplatePool m_TemplatePool;
+  std::vector<MarkSprite> m_FootSpriteCache, m_PointerSpriteCache;
   // The footprint that closes a trail, printed one interval after the arrival (time it is due).
   bool m_LastPrintPending = false;
   float m_LastPrintAt = 0;

@@ -18,6 +18,7 @@ class Coroutine;
 
 class Behaviour : public Component {
  public:
+  Behaviour() { isBehaviour_ = true; }
   ~Behaviour() override;
 
   bool enabled() const { return enabled_; }
@@ -57,5 +58,14 @@ class Behaviour : public Component {
   bool enabledCalled_ = false;  // OnEnable delivered and not yet matched by OnDisable
   bool destroyCalled_ = false;
 };
+
+// The component as a Behaviour, or null when it is not one: what dynamic_cast<Behaviour*> gives,
+// at the cost of a flag test (component lists are walked for behaviours at every trigger contact).
+inline Behaviour* AsBehaviour(Component* component) {
+  return component && component->isBehaviour_ ? static_cast<Behaviour*>(component) : nullptr;
+}
+inline const Behaviour* AsBehaviour(const Component* component) {
+  return component && component->isBehaviour_ ? static_cast<const Behaviour*>(component) : nullptr;
+}
 
 }  // namespace engine

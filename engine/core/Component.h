@@ -8,6 +8,7 @@
 
 namespace engine {
 
+class Behaviour;
 class GameObject;
 class Transform;
 
@@ -16,7 +17,7 @@ class Component : public Object {
   ~Component() override;
 
   GameObject* gameObject() const { return gameObject_; }
-  Transform* transform() const;
+  Transform* transform() const { return transform_; }
   const std::string& name() const;
   const std::string& tag() const;
   bool CompareTag(const std::string& tag) const;
@@ -32,7 +33,12 @@ class Component : public Object {
 
  private:
   friend class GameObject;
+  friend class Behaviour;
+  friend Behaviour* AsBehaviour(Component* component);
+  friend const Behaviour* AsBehaviour(const Component* component);
   GameObject* gameObject_ = nullptr;
+  Transform* transform_ = nullptr;  // its object's, which it keeps for life (read at every query)
+  bool isBehaviour_ = false;  // set by Behaviour's constructor, so AsBehaviour needs no dynamic_cast
 };
 
 }  // namespace engine

@@ -11,6 +11,7 @@ namespace engine {
 GameObject::GameObject(std::string name, std::unique_ptr<Transform> transform) : name_(std::move(name)) {
   transform_ = transform.get();
   transform->gameObject_ = this;
+  transform->transform_ = transform_;
   components_.push_back(std::move(transform));
 }
 
@@ -28,6 +29,7 @@ GameObject* GameObject::CreateWith(std::unique_ptr<Transform> transform, const s
   auto owned = std::unique_ptr<GameObject>(new GameObject(name, std::move(transform)));
   GameObject* raw = owned.get();
   Scene& scene = Runtime::Current().scene();
+  ++hierarchyChanges_;
   if (parent) {
     parent->gameObject()->children_.push_back(std::move(owned));
     raw->parent_ = parent->gameObject();
@@ -47,11 +49,13 @@ std::unique_ptr<GameObject> GameObject::NewDetached(std::unique_ptr<Transform> t
 void GameObject::AdoptDetachedChild(std::unique_ptr<GameObject> child) {
   child->detached_ = false;
   child->parent_ = this;
+  ++hierarchyChanges_;
   children_.push_back(std::move(child));
 }
 
 GameObject* GameObject::AttachDetached(std::unique_ptr<GameObject> root, Transform* parent) {
   GameObject* raw = root.get();
+  ++hierarchyChanges_;
   if (parent) {
     raw->parent_ = parent->gameObject();
     parent->gameObject()->children_.push_back(std::move(root));
@@ -67,8 +71,9 @@ GameObject* GameObject::AttachDetached(std::unique_ptr<GameObject> root, Transfo
 Component* GameObject::AddComponentInstance(std::unique_ptr<Component> component) {
   Component* raw = component.get();
   raw->gameObject_ = this;
+  raw->transform_ = transform_;
   components_.push_back(std::move(component));
-  if (auto* b = dynamic_cast<Behaviour*>(raw)) {
+  if (auto* b = AsBehaviour(raw)) {
     Runtime::Current().RegisterBehaviour(b);
     if (activeInHierarchy_) {
       b->awoken_ = true;
@@ -104,7 +109,7 @@ void GameObject::RefreshActivation(bool parentActive) {
 
 void GameObject::RunAwakeAndEnable() {
   for (size_t i = 0; i < components_.size() && activeInHierarchy_; ++i) {
-    auto* b = dynamic_cast<Behaviour*>(components_[i].get());
+    auto* b = AsBehaviour(components_[i].get());
     if (!b) continue;
     if (!b->awoken_) {
       b->awoken_ = true;
@@ -120,7 +125,7 @@ void GameObject::RunAwakeAndEnable() {
 
 void GameObject::DeliverDisable() {
   for (size_t i = 0; i < components_.size(); ++i) {
-    auto* b = dynamic_cast<Behaviour*>(components_[i].get());
+    auto* b = AsBehaviour(components_[i].get());
     if (!b) continue;
     Runtime::Current().StopCoroutines(b);
     if (b->enabledCalled_) {
@@ -136,6 +141,7 @@ void GameObject::AttachTo(GameObject* newParent, int index) {
   const size_t at = index < 0 ? list.size() : std::min(size_t(index), list.size());
   list.insert(list.begin() + std::ptrdiff_t(at), std::move(self));
   parent_ = newParent;
+  ++hierarchyChanges_;
   if (newParent) dontDestroyOnLoad_ = false;
   detached_ = false;
   transform_->MarkDirty();

@@ -37,6 +37,9 @@ class GameObject : public Object {
   }
   // Grows with every layer change anywhere: caches of layers check it instead of every object.
   static uint64_t LayerChangeCount() { return layerChanges_; }
+  // Grows whenever an object is made under a parent or moves to another: caches of what lies
+  // below an object (the UI layout) check it instead of walking the tree.
+  static uint64_t HierarchyChangeCount() { return hierarchyChanges_; }
 
   Transform* transform() const { return transform_; }
   GameObject* parentObject() const { return parent_; }
@@ -130,6 +133,7 @@ class GameObject : public Object {
   std::string tag_ = "Untagged";
   int layer_ = 0;
   static inline uint64_t layerChanges_ = 0;
+  static inline uint64_t hierarchyChanges_ = 0;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;
   bool dontDestroyOnLoad_ = false;

@@ -31,12 +31,20 @@ Runtime& Runtime::Current() {
 }
 bool Runtime::HasCurrent() { return g_current != nullptr; }
 
-void Runtime::AddModule(std::type_index type, std::unique_ptr<EngineModule> module) {
-  modules_[type] = module.get();
+size_t Runtime::NewModuleSlot() {
+  static size_t count = 0;
+  return count++;
+}
+
+void Runtime::AddModule(size_t slot, std::unique_ptr<EngineModule> module) {
+  if (modules_.size() <= slot) modules_.resize(slot + 1, nullptr);
+  modules_[slot] = module.get();
   moduleOrder_.push_back(std::move(module));
 }
 
-void Runtime::RegisterBehaviour(Behaviour* b) { behaviours_.emplace_back(b); }
+void Runtime::RegisterBehaviour(Behaviour* b) {
+  for (auto& list : phaseBehaviours_) list.emplace_back(b);
+}
 void Runtime::QueueStart(Behaviour* b) { pendingStarts_.emplace_back(b); }
 
 void Runtime::RunPendingStarts() {
@@ -54,13 +62,25 @@ void Runtime::RunPendingStarts() {
 }
 
 template <class F>
-void Runtime::ForEachBehaviour(uint8_t idleBit, F&& call) {
-  // Behaviours added during the phase wait for the next one.
-  const size_t n = behaviours_.size();
+void Runtime::ForEachBehaviour(Phase phase, F&& call) {
+  // Each phase keeps its own list in the order of registration. Behaviours that are gone or leave
+  // the phase at its empty default drop out of it as the walk passes them (kept ones move up in
+  // place); behaviours added during the phase wait for the next one.
+  static_assert(Behaviour::kIdleFixedUpdate == 1u << kFixedUpdatePhase && Behaviour::kIdleUpdate == 1u << kUpdatePhase &&
+                Behaviour::kIdleLateUpdate == 1u << kLateUpdatePhase);
+  std::vector<Ref<Behaviour>>& list = phaseBehaviours_[phase];
+  const uint8_t idleBit = uint8_t(1u << phase);
+  const size_t n = list.size();
+  size_t kept = 0;
   for (size_t i = 0; i < n; ++i) {
-    Behaviour* b = behaviours_[i].Get();
-    if (b && !(b->idlePhases_ & idleBit) && b->started_ && b->isActiveAndEnabled()) call(b);
+    if (list.size() < n) return;  // everything was destroyed during the call
+    Behaviour* b = list[i].Get();
+    if (!b || (b->idlePhases_ & idleBit)) continue;
+    if (kept != i) list[kept] = list[i];
+    ++kept;
+    if (b->started_ && b->enabled_ && b->gameObject()->activeInHierarchy()) call(b);
   }
+  if (list.size() >= n) list.erase(list.begin() + std::ptrdiff_t(kept), list.begin() + std::ptrdiff_t(n));
 }
 
 void Runtime::Step(float realDelta) {
@@ -86,7 +106,7 @@ void Runtime::Step(float realDelta) {
     t.inFixedStep = true;
     t.deltaTime = t.fixedDeltaTime;
     RunPendingStarts();
-    ForEachBehaviour(Behaviour::kIdleFixedUpdate, [](Behaviour* b) { b->FixedUpdate(); });
+    ForEachBehaviour(kFixedUpdatePhase, [](Behaviour* b) { b->FixedUpdate(); });
     for (size_t i = 0; i < moduleOrder_.size(); ++i) moduleOrder_[i]->FixedStep(t.fixedDeltaTime);
     t.inFixedStep = false;
   }
@@ -99,7 +119,7 @@ void Runtime::Step(float realDelta) {
 
   // 5. Update
   RunPendingStarts();
-  ForEachBehaviour(Behaviour::kIdleUpdate, [](Behaviour* b) { b->Update(); });
+  ForEachBehaviour(kUpdatePhase, [](Behaviour* b) { b->Update(); });
 
   // 6. navigation
   for (size_t i = 0; i < moduleOrder_.size(); ++i) moduleOrder_[i]->Navigate(t.deltaTime);
@@ -112,7 +132,7 @@ void Runtime::Step(float realDelta) {
 
   // 9. LateUpdate
   RunPendingStarts();
-  ForEachBehaviour(Behaviour::kIdleLateUpdate, [](Behaviour* b) { b->LateUpdate(); });
+  ForEachBehaviour(kLateUpdatePhase, [](Behaviour* b) { b->LateUpdate(); });
 
   // 10. destruction and scene load
   FlushDestruction();
@@ -257,13 +277,14 @@ void Runtime::FlushDestruction() {
       else DestroyComponentNow(static_cast<Component*>(o));
     }
   }
-  if (destroyedAny) std::erase_if(behaviours_, [](const Ref<Behaviour>& r) { return !r; });
+  if (destroyedAny)
+    for (auto& list : phaseBehaviours_) std::erase_if(list, [](const Ref<Behaviour>& r) { return !r; });
 }
 
 namespace {
 void CallOnDestroy(GameObject& o) {
   for (size_t i = 0; i < o.components().size(); ++i)
-    if (auto* b = dynamic_cast<Behaviour*>(o.components()[i].get())) {
+    if (auto* b = AsBehaviour(o.components()[i].get())) {
       if (b->HasAwoken()) b->OnDestroy();
     }
   for (size_t i = 0; i < o.children().size(); ++i) CallOnDestroy(*o.children()[i]);
@@ -279,7 +300,7 @@ void Runtime::DestroyNow(GameObject* object) {
 
 void Runtime::DestroyComponentNow(Component* component) {
   GameObject* go = component->gameObject();
-  if (auto* b = dynamic_cast<Behaviour*>(component)) {
+  if (auto* b = AsBehaviour(component)) {
     StopCoroutines(b);
     if (b->enabledCalled_) {
       b->enabledCalled_ = false;
@@ -302,7 +323,7 @@ void Runtime::DestroyAllImmediate() {
   }
   delayedDestroys_.clear();
   pendingStarts_.clear();
-  behaviours_.clear();
+  for (auto& list : phaseBehaviours_) list.clear();
 }
 
 }  // namespace engine

@@ -11,8 +11,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <typeindex>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Coroutine.h"
@@ -72,15 +70,15 @@ class Runtime {
   MainThreadQueue& mainThread() { return mainThread_; }
 
   template <class T> T* Module() const {
-    auto it = modules_.find(std::type_index(typeid(T)));
-    return it == modules_.end() ? nullptr : static_cast<T*>(it->second);
+    const size_t slot = ModuleSlot<T>();
+    return slot < modules_.size() ? static_cast<T*>(modules_[slot]) : nullptr;
   }
   // The module of type T, made on first use.
   template <class T> T& Require() {
     if (T* m = Module<T>()) return *m;
     auto owned = std::make_unique<T>();
     T* raw = owned.get();
-    AddModule(std::type_index(typeid(T)), std::move(owned));
+    AddModule(ModuleSlot<T>(), std::move(owned));
     return *raw;
   }
 
@@ -109,9 +107,18 @@ class Runtime {
     uint32_t slot, generation;
     double at;
   };
-  void AddModule(std::type_index type, std::unique_ptr<EngineModule> module);
+  // Each module type gets a small number on its first look-up, so finding a module is an indexed
+  // load rather than a hash of its type's name (modules are looked up many times a frame).
+  static size_t NewModuleSlot();
+  template <class T> static size_t ModuleSlot() {
+    static const size_t slot = NewModuleSlot();
+    return slot;
+  }
+  void AddModule(size_t slot, std::unique_ptr<EngineModule> module);
   void RunPendingStarts();
-  template <class F> void ForEachBehaviour(uint8_t idleBit, F&& call);
+  // The per-frame calls, numbered as Behaviour's idle bits (1 << phase).
+  enum Phase : uint8_t { kFixedUpdatePhase = 0, kUpdatePhase = 1, kLateUpdatePhase = 2, kPhaseCount = 3 };
+  template <class F> void ForEachBehaviour(Phase phase, F&& call);
   void RunCoroutines();
   bool ResumeReady(CoroutineEntry& e);
   void FlushDestruction();
@@ -122,8 +129,8 @@ class Runtime {
   TimeState time_;
   MainThreadQueue mainThread_;
   std::vector<std::unique_ptr<EngineModule>> moduleOrder_;
-  std::unordered_map<std::type_index, EngineModule*> modules_;
-  std::vector<Ref<Behaviour>> behaviours_;
+  std::vector<EngineModule*> modules_;  // by module slot; null where that type has none
+  std::vector<Ref<Behaviour>> phaseBehaviours_[kPhaseCount];  // registered behaviours still in each phase
   std::vector<Ref<Behaviour>> pendingStarts_;
   std::vector<Ref<Behaviour>> startsRunning_;
   std::vector<CoroutineEntry> coroutines_;

@@ -128,26 +128,6 @@ void Transform::UpdateCache() const {
 
 uint64_t Transform::GlobalChangeStamp() { return g_transformStamp; }
 
-uint64_t Transform::ChangeStamp() const {
-  UpdateCache();
-  return stamp_;
-}
-
-const Matrix4& Transform::localToWorldMatrix() const {
-  UpdateCache();
-  return world_;
-}
-
-Vector3 Transform::position() const {
-  UpdateCache();
-  return Vector3(world_[3]);
-}
-
-Quaternion Transform::rotation() const {
-  UpdateCache();
-  return worldRotation_;
-}
-
 Vector3 Transform::lossyScale() const {
   Vector3 s = localScale_;
   for (const Transform* p = parent(); p; p = p->parent()) s *= p->localScale_;

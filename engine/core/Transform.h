@@ -1,6 +1,7 @@
 #pragma once
 // Position, rotation and scale of a GameObject relative to its parent. World values are derived
-// and cached; a local change marks the subtree dirty.
+// and cached; a local change marks the subtree dirty. Reading a clean cache is inline (hot: every
+// query and cone reads world places many times a frame).
 #include <string>
 
 #include "engine/core/Component.h"
@@ -37,8 +38,14 @@ class Transform : public Component {
   Vector3 localEulerAngles() const { return QuaternionToEuler(localRotation_); }
   void SetLocalEulerAngles(const Vector3& e) { SetLocalRotation(EulerToQuaternion(e)); }
 
-  Vector3 position() const;
-  Quaternion rotation() const;
+  Vector3 position() const {
+    if (dirty_) UpdateCache();
+    return Vector3(world_[3]);
+  }
+  Quaternion rotation() const {
+    if (dirty_) UpdateCache();
+    return worldRotation_;
+  }
   Vector3 lossyScale() const;
   void SetPosition(const Vector3& worldPosition);
   void SetRotation(const Quaternion& worldRotation);
@@ -51,7 +58,10 @@ class Transform : public Component {
   Vector3 up() const { return rotation() * Vec3::up; }
   void SetForward(const Vector3& f) { SetRotation(LookRotation(f)); }
 
-  const Matrix4& localToWorldMatrix() const;
+  const Matrix4& localToWorldMatrix() const {
+    if (dirty_) UpdateCache();
+    return world_;
+  }
   Matrix4 worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
   Vector3 TransformPoint(const Vector3& p) const;
   Vector3 InverseTransformPoint(const Vector3& p) const;
@@ -67,7 +77,10 @@ class Transform : public Component {
 
   // Counts every change of this transform's world placement (own or inherited), so that
   // followers such as physics bodies can tell whether to resynchronise.
-  uint64_t ChangeStamp() const;
+  uint64_t ChangeStamp() const {
+    if (dirty_) UpdateCache();
+    return stamp_;
+  }
   // Grows with every change of any transform: when it has not moved, nothing has (queries use it
   // to skip re-checking every collider).
   static uint64_t GlobalChangeStamp();
@@ -78,7 +91,7 @@ class Transform : public Component {
  private:
   friend class GameObject;
   void MarkDirty();
-  void UpdateCache() const;
+  void UpdateCache() const;  // the world values from the local ones and the parent's, when dirty
 
   Vector3 localPosition_{0, 0, 0};
   Quaternion localRotation_{1, 0, 0, 0};

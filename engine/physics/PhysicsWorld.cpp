@@ -104,6 +104,9 @@ struct PhysicsWorld::ColliderEntry {
   uint64_t order = 0;  // registration sequence: the order of query results
   uint64_t stamp = 0;  // transform stamp of the last sync; 0 forces one
   int body = -1;       // entry of the rigid body, -1 when static
+  // The hierarchy's and the bodies' change counts when `body` was last looked for from a move:
+  // while both stand still the search would find the same body.
+  uint64_t bodySoughtAtHierarchy = ~0ull, bodySoughtAtRegistrations = ~0ull;
   int layer = 0;       // as given to Bullet
   uint32_t collisionMask = 0;
   bool live = false;
@@ -253,6 +256,7 @@ void PhysicsWorld::ColliderChanged(Collider& collider) {
 
 void PhysicsWorld::Register(Rigidbody& body) {
   if (body.worldEntry_ >= 0) return;
+  ++bodyRegistrations_;
   int index;
   if (!freeBodies_.empty()) {
     index = freeBodies_.back();
@@ -279,6 +283,7 @@ void PhysicsWorld::Register(Rigidbody& body) {
 void PhysicsWorld::Unregister(Rigidbody& body) {
   const int index = body.worldEntry_;
   body.worldEntry_ = -1;
+  ++bodyRegistrations_;
   body.velocity_ = Vec3::zero;
   body.angularVelocity_ = Vec3::zero;
   if (index < 0 || size_t(index) >= bodies_.size() || !bodies_[size_t(index)].live) return;
@@ -435,7 +440,11 @@ void PhysicsWorld::SyncQueries() {
     if (stamp != e.stamp) {
       e.stamp = stamp;
       // Moved from outside: it may have a new parent, and so a new body, or a new place on its body.
-      const int nearest = FindBodyFor(*c);
+      const uint64_t hierarchy = GameObject::HierarchyChangeCount();
+      const bool sameBodies = e.bodySoughtAtHierarchy == hierarchy && e.bodySoughtAtRegistrations == bodyRegistrations_;
+      const int nearest = sameBodies ? e.body : FindBodyFor(*c);
+      e.bodySoughtAtHierarchy = hierarchy;
+      e.bodySoughtAtRegistrations = bodyRegistrations_;
       if (nearest != e.body) Attach(int(i), nearest);
       else if (e.body >= 0 && bodies_[size_t(e.body)].body.Get() &&
                bodies_[size_t(e.body)].body->gameObject() != c->gameObject())
@@ -766,28 +775,40 @@ void PhysicsWorld::WriteBack(int bodyIndex) {
 // ---- triggers ----
 
 void PhysicsWorld::FindTriggerPairs() {
+  // A static trigger can only meet moving colliders, and the moving ones are few: those pairs are
+  // found from the moving side. Moving triggers look for everything else around them. Each pair is
+  // taken once, oriented as a walk from every trigger would take it (the trigger first; of two
+  // triggers, the one registered at the lower index), so the overlap test sees the same order.
   triggers_.BeginStep();
+  auto consider = [this](size_t i, size_t j) {
+    const ColliderEntry& a = colliders_[i];
+    const ColliderEntry& b = colliders_[j];
+    Collider* ca = a.collider.Get();
+    Collider* cb = b.collider.Get();
+    if (!ca || !cb || !Layers::GetCollision(ca->gameObject()->layer(), cb->gameObject()->layer())) return;
+    if (ShapesOverlap(shapes_[i], shapes_[j])) triggers_.Add(*ca, a.order, *cb, b.order);
+  };
   for (size_t i = 0; i < colliders_.size(); ++i) {
     const ColliderEntry& a = colliders_[i];
-    if (!a.live || !a.trigger) continue;
-    Collider* ca = a.collider.Get();
-    if (!ca) continue;
-    const int layerA = ca->gameObject()->layer();
+    if (!a.live || a.body < 0 || !a.collider.Get()) continue;
     Vector3 min, max;
     shapes_[i].Bounds(min, max);
     candidates_.clear();
     tree_.QueryBox(min, max, [this](int id) { candidates_.push_back(id); });
-    for (int j : candidates_) {
-      if (size_t(j) == i) continue;
-      const ColliderEntry& b = colliders_[size_t(j)];
+    for (int found : candidates_) {
+      const size_t j = size_t(found);
+      if (j == i) continue;
+      const ColliderEntry& b = colliders_[j];
       if (!b.live) continue;
-      if (b.trigger && size_t(j) < i) continue;  // two triggers: the pair is taken from the first
-      if (a.body < 0 && b.body < 0) continue;    // static pairs report nothing
-      if (a.body >= 0 && a.body == b.body) continue;
-      Collider* cb = b.collider.Get();
-      if (!cb || !Layers::GetCollision(layerA, cb->gameObject()->layer())) continue;
-      if (!ShapesOverlap(shapes_[i], shapes_[size_t(j)])) continue;
-      triggers_.Add(*ca, a.order, *cb, b.order);
+      if (b.body < 0 && b.trigger) {  // a static trigger: this moving collider is its partner
+        if (a.trigger && i < j) consider(i, j);
+        else consider(j, i);
+        continue;
+      }
+      if (!a.trigger) continue;                   // moving non-triggers only partner static triggers
+      if (b.trigger && j < i) continue;           // two moving triggers: the pair is taken from the first
+      if (a.body == b.body) continue;             // parts of one body
+      consider(i, j);
     }
   }
 }
@@ -835,16 +856,17 @@ void PhysicsWorld::OverlapSphere(const Vector3& centre, float radius, uint32_t l
   if (!(radius >= 0)) return;
   SyncQueriesIfNeeded();
   candidates_.clear();
-  tree_.QueryBox(centre - Vector3(radius), centre + Vector3(radius), [this](int id) { candidates_.push_back(id); });
+  // Layer and trigger first, from the compact filters: most boxes in reach are walls of other layers.
+  tree_.QueryBox(centre - Vector3(radius), centre + Vector3(radius), [&](int id) {
+    const RayFilter filter = rayFilters_[size_t(id)];
+    if ((filter.layerBit & layerMask) && (hitTriggers || !filter.trigger)) candidates_.push_back(id);
+  });
   std::sort(candidates_.begin(), candidates_.end(), [this](int a, int b) {
     return colliders_[size_t(a)].order < colliders_[size_t(b)].order;
   });
   for (int id : candidates_) {
-    const ColliderEntry& e = colliders_[size_t(id)];
-    if (e.trigger && !hitTriggers) continue;
-    Collider* c = e.collider.Get();
-    if (!c || !((layerMask >> c->gameObject()->layer()) & 1u)) continue;
-    if (SphereOverlapsShape(shapes_[size_t(id)], centre, radius)) out.push_back(c);
+    Collider* c = colliders_[size_t(id)].collider.Get();
+    if (c && SphereOverlapsShape(shapes_[size_t(id)], centre, radius)) out.push_back(c);
   }
 }
 

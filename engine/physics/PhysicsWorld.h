@@ -128,6 +128,7 @@ class PhysicsWorld final : public EngineModule {
   };
   std::vector<RayFilter> rayFilters_;
   uint64_t layerChangeCount_ = 0;
+  uint64_t bodyRegistrations_ = 0;  // grows as bodies come and go: a collider's nearest body may change
   std::vector<int> freeColliders_;
   std::vector<BodyEntry> bodies_;
   std::vector<int> freeBodies_;

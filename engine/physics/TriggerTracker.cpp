@@ -72,7 +72,7 @@ void TriggerTracker::NotifyObject(GameObject& object, Collider& other, Phase pha
   // counted here stay valid.
   const size_t count = object.components().size();
   for (size_t i = 0; i < count && i < object.components().size(); ++i) {
-    auto* behaviour = dynamic_cast<Behaviour*>(object.components()[i].get());
+    auto* behaviour = AsBehaviour(object.components()[i].get());
     if (!behaviour || !behaviour->isActiveAndEnabled()) continue;
     switch (phase) {
       case Phase::Enter: behaviour->OnTriggerEnter(other); break;

@@ -26,6 +26,11 @@ class RenderWorld : public EngineModule {
   const std::vector<Ref<Light>>& lights() const { return lights_; }
   const std::vector<Ref<ParticleSystem>>& particleSystems() const { return particles_; }
 
+  // False when nothing draws this world (the simulator): work whose only use is the picture, such
+  // as a vision cone's mesh, may then be left undone. True unless set otherwise.
+  bool drawn() const { return drawn_; }
+  void SetDrawn(bool drawn) { drawn_ = drawn; }
+
   // Called by the components from OnEnable / OnDisable.
   void Add(Renderer* r);
   void Remove(Renderer* r);
@@ -41,6 +46,7 @@ class RenderWorld : public EngineModule {
   std::vector<Ref<Camera>> cameras_;
   std::vector<Ref<Light>> lights_;
   std::vector<Ref<ParticleSystem>> particles_;
+  bool drawn_ = true;
 };
 
 }  // namespace engine

@@ -18,9 +18,13 @@ void Canvas::SetReferenceResolution(const Vector2& r) {
     return;
   }
   referenceResolution_ = r;
+  ++settingsChanges_;
 }
 
-void Canvas::SetMatchWidthOrHeight(float m) { match_ = std::isfinite(m) ? std::clamp(m, 0.0f, 1.0f) : 0.5f; }
+void Canvas::SetMatchWidthOrHeight(float m) {
+  match_ = std::isfinite(m) ? std::clamp(m, 0.0f, 1.0f) : 0.5f;
+  ++settingsChanges_;
+}
 
 float Canvas::ScaleFactorFor(const Vector2& screen) const {
   const float byWidth = std::log2(screen.x / referenceResolution_.x);

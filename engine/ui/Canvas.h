@@ -37,6 +37,9 @@ class Canvas : public Behaviour {
 
   // Fits the root canvas to the current screen and places every element below it.
   void Layout();
+  // Grows with every change of a canvas's reference resolution or match (what fits it to the
+  // screen), for the event system's check that a layout would change nothing.
+  static uint64_t SettingsChangeCount() { return settingsChanges_; }
 
   void OnEnable() override;
   void OnDisable() override;
@@ -45,6 +48,7 @@ class Canvas : public Behaviour {
   Vector2 referenceResolution_{1080, 1920};
   float match_ = 0.5f;
   int sortingOrder_ = 0;
+  static inline uint64_t settingsChanges_ = 0;
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -15,7 +16,7 @@ Handler* HandlerOn(GameObject& object) {
   for (const auto& c : object.components()) {
     auto* handler = dynamic_cast<Handler*>(c.get());
     if (!handler) continue;
-    const auto* behaviour = dynamic_cast<const Behaviour*>(c.get());
+    const auto* behaviour = AsBehaviour(c.get());
     if (!behaviour || behaviour->isActiveAndEnabled()) return handler;
   }
   return nullptr;
@@ -68,11 +69,13 @@ EventSystem& EventSystem::Current() { return Runtime::Current().Require<EventSys
 
 void EventSystem::AddCanvas(Canvas* canvas) {
   canvases_.emplace_back(canvas);
+  laidOut_ = false;
 }
 
 void EventSystem::RemoveCanvas(Canvas* canvas) {
   const Ref<Canvas> ref(canvas);
   std::erase_if(canvases_, [&](const Ref<Canvas>& c) { return c == ref || !c; });
+  laidOut_ = false;  // a canvas below it may be a root canvas now
 }
 
 void EventSystem::SortCanvases() const {
@@ -101,9 +104,19 @@ GameObject* EventSystem::Raycast(const Vector2& point) const {
   return topmost;
 }
 
+EventSystem::LayoutInputs EventSystem::CurrentLayoutInputs() {
+  return LayoutInputs{RectTransform::ChangeCount(), GameObject::HierarchyChangeCount(), Canvas::SettingsChangeCount(),
+                      Screen::width(), Screen::height()};
+}
+
 void EventSystem::LayoutCanvases() {
+  // Anything that moves the root canvas (its own transform or one above it) reaches it as a change
+  // of an element, so with the same inputs a layout would move nothing.
+  if (laidOut_ && laidOutWith_ == CurrentLayoutInputs()) return;
   for (size_t i = 0; i < canvases_.size(); ++i)  // by index: a layout never adds canvases, but be safe
     if (Canvas* c = canvases_[i].Get(); c && c->isActiveAndEnabled() && c->IsRootCanvas()) c->Layout();
+  laidOutWith_ = CurrentLayoutInputs();
+  laidOut_ = true;
 }
 
 void EventSystem::PointerDown(int pointerId, const Vector2& position) {

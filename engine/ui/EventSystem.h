@@ -28,7 +28,9 @@ class EventSystem : public EngineModule {
 
   // The topmost raycast target at a screen point, or null.
   GameObject* Raycast(const Vector2& screenPoint) const;
-  // Lays every enabled root canvas out for the current screen.
+  // Lays every enabled root canvas out for the current screen, unless nothing that a layout
+  // reads has changed since the last: the screen's size, the set of canvases and their settings,
+  // any element (RectTransform::ChangeCount) and the hierarchy.
   void LayoutCanvases();
 
   // Presses and releases `target` at once, as a tap on it would (tools and scripted input):
@@ -53,6 +55,15 @@ class EventSystem : public EngineModule {
   std::vector<Ref<Canvas>> canvases_;
   mutable std::vector<Ref<Canvas>> sorted_;
   std::vector<Press> presses_;
+  // What the last layout read; laidOut_ is false until the first and after a canvas comes or goes.
+  struct LayoutInputs {
+    uint64_t elements = 0, hierarchy = 0, canvasSettings = 0;
+    int screenWidth = 0, screenHeight = 0;
+    bool operator==(const LayoutInputs&) const = default;
+  };
+  static LayoutInputs CurrentLayoutInputs();
+  LayoutInputs laidOutWith_;
+  bool laidOut_ = false;
 };
 
 }  // namespace engine

@@ -52,10 +52,14 @@ void RectTransform::PlaceChildren(const ParentFrame& own) {
     if (auto* child = dynamic_cast<RectTransform*>(children[i]->transform())) child->Place(own, true);
 }
 
-void RectTransform::Relayout() { Place(Frame(), true); }
+void RectTransform::Relayout() {
+  ++changes_;
+  Place(Frame(), true);
+}
 
 void RectTransform::OnTransformChanged() {
   if (placing_ || !gameObject()) return;
+  ++changes_;
   const Vector2 local(localPosition());
   const InstanceId parentId = IdOf(parent());
   if (local == placedLocal_) {
@@ -88,10 +92,12 @@ void RectTransform::SetPivot(const Vector2& v) {
 }
 void RectTransform::SetAnchoredPosition(const Vector2& v) {
   anchoredPosition_ = v;
+  ++changes_;
   Place(Frame(), false);  // the size is unchanged: children stay where they are in our space
 }
 void RectTransform::SetAnchoredPosition3D(const Vector3& v) {
   anchoredPosition_ = Vector2(v);
+  ++changes_;
   const Vector3& current = localPosition();
   if (current.z != v.z) {
     placing_ = true;

@@ -51,6 +51,9 @@ class RectTransform : public Transform {
 
   // Places this element and everything below it from the anchored values.
   void Relayout();
+  // Grows with every change of any element's anchored values or placement: while it and the
+  // hierarchy's change count stand still, a canvas layout would move nothing.
+  static uint64_t ChangeCount() { return changes_; }
 
  protected:
   void OnTransformChanged() override;
@@ -76,6 +79,7 @@ class RectTransform : public Transform {
   Vector2 placedLocal_{0, 0};
   InstanceId placedParent_ = 0;
   bool placing_ = false;
+  static inline uint64_t changes_ = 0;
 };
 
 }  // namespace engine

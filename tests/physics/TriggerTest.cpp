@@ -152,6 +152,61 @@ TEST_F(Triggers, TwoTriggersOnBodiesReportTheirPairOnce) {
   EXPECT_EQ(log, (std::vector<std::string>{"Enter A <- B", "Enter B <- A"}));
 }
 
+// Which overlapping pairs report, by what each side is: a trigger or not, on a body (moving) or
+// fixed. Each pair reports once, to both sides.
+TEST_F(Triggers, EachKindOfPairReportsOnceOrNeverByWhatItsSidesAre) {
+  struct Side {
+    bool trigger, moving;
+  };
+  struct Case {
+    const char* name;
+    Side a, b;
+    bool reports;
+  };
+  const Case cases[] = {
+      {"fixed trigger, moving collider", {true, false}, {false, true}, true},
+      {"moving trigger, fixed collider", {true, true}, {false, false}, true},
+      {"moving trigger, moving collider", {true, true}, {false, true}, true},
+      {"two moving triggers", {true, true}, {true, true}, true},
+      {"fixed trigger, moving trigger", {true, false}, {true, true}, true},
+      {"two fixed triggers", {true, false}, {true, false}, false},
+      {"fixed trigger, fixed collider", {true, false}, {false, false}, false},
+      {"two moving colliders", {false, true}, {false, true}, false},
+  };
+  for (const Case& k : cases) {
+    for (bool swapped : {false, true}) {  // registered in either order
+      log.clear();
+      const Side first = swapped ? k.b : k.a, second = swapped ? k.a : k.b;
+      GameObject* x = Sphere("X", Vector3(0, 0, 0), 1.0f, 0, first.trigger);
+      GameObject* y = Sphere("Y", Vector3(0, 0, 1.5f), 1.0f, 0, second.trigger);
+      for (auto [o, side] : {std::pair{x, first}, std::pair{y, second}}) {
+        if (side.moving) o->AddComponent<Rigidbody>()->SetIsKinematic(true);
+        Listen(o);
+      }
+      Step();
+      std::sort(log.begin(), log.end());
+      const std::vector<std::string> expected =
+          k.reports ? std::vector<std::string>{"Enter X <- Y", "Enter Y <- X"} : std::vector<std::string>{};
+      EXPECT_EQ(log, expected) << k.name << (swapped ? ", registered the other way round" : "");
+      Destroy(x);
+      Destroy(y);
+      Step();
+    }
+  }
+}
+
+TEST_F(Triggers, PartsOfOneBodyNeverReportToEachOther) {
+  GameObject* body = GameObject::Create("Body");
+  body->AddComponent<Rigidbody>()->SetIsKinematic(true);
+  for (const char* name : {"Left", "Right"}) {
+    GameObject* part = GameObject::Create(name, body->transform());
+    part->AddComponent<SphereCollider>()->SetIsTrigger(true);
+    Listen(part);
+  }
+  Step(2);
+  EXPECT_TRUE(log.empty());
+}
+
 // On entering, switches the other side off and puts a new volume where it stands.
 struct Meddler : Behaviour {
   std::vector<std::string>* log = nullptr;

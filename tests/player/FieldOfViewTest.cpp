@@ -5,6 +5,7 @@
 
 #include "engine/platform/Application.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/RenderWorld.h"
 #include "tests/player/GuardFactory.h"
 
 using namespace testplayer;
@@ -243,4 +244,21 @@ TEST_F(FieldOfViewWorld, AfterDestroyFovTheConeDrawsNothingAndNeverCatches) {
   EXPECT_EQ(s.cone->viewMesh->triangleCount(), 0);
   EXPECT_EQ(Failures(), 0);
   EXPECT_FALSE(s.cone->m_PlayerSpotted);
+}
+
+TEST_F(FieldOfViewWorld, InARunThatDrawsNothingTheConeStillCatchesButLeavesItsMeshAlone) {
+  engine::RenderWorld::Current().SetDrawn(false);
+  Sweeper s = Guard();
+  PlayerBody(AtYaw(0, 5));
+  CountFailures();
+  LoadLevel();
+  StartLevel();
+  Frame();
+  EXPECT_EQ(s.cone->viewMesh->vertexCount(), 0);
+  EXPECT_TRUE(s.cone->m_PlayerSpotted);
+  EXPECT_EQ(Failures(), 1);
+
+  engine::RenderWorld::Current().SetDrawn(true);
+  Frame();
+  EXPECT_GT(s.cone->viewMesh->triangleCount(), 0);
 }

@@ -239,3 +239,25 @@ TEST_F(Trail, OnceThePoolHasGrownPrintingATrailAllocatesNothing) {
   EXPECT_EQ(testsupport::Allocations() - before, 0);
   EXPECT_GE(trail.m_FootSprites.size(), 6u);
 }
+
+TEST_F(Trail, AMarkPutWhereAnotherWasFadesItsOwnSpriteAndLeavesTheOldOneAlone) {
+  FootPrinter& trail = Make();
+  trail.m_Destination = Vector3(0, 0, 10);
+  character->transform()->SetPosition(Vector3(0, 0, 4));
+  auto mark = [](float z) {
+    engine::GameObject* o = engine::GameObject::Create("Mark");
+    o->transform()->SetPosition(Vector3(0, 0, z));
+    o->AddComponent<engine::SpriteRenderer>()->SetColor(engine::Color(1, 1, 1, 0.0f));
+    return o;
+  };
+  engine::GameObject* first = mark(8);  // ahead: fades in
+  trail.m_FootSprites.push_back(first);
+  Frame();
+  const float firstAlpha = Alpha(first);
+  EXPECT_GT(firstAlpha, 0.0f);
+  engine::GameObject* second = mark(8);
+  trail.m_FootSprites[0] = second;
+  Frame();
+  EXPECT_GT(Alpha(second), 0.0f);
+  EXPECT_FLOAT_EQ(Alpha(first), firstAlpha);
+}

@@ -1,5 +1,6 @@
 // Rectangles placed by anchors, pivots and sizes; canvases fitted to the screen.
 #include <cmath>
+#include <functional>
 
 #include "ui/UiTestSupport.h"
 
@@ -119,4 +120,57 @@ TEST_F(UiWorld, ATreeBuiltDetachedIsPlacedByItsAnchorsWhenAttached) {
   panel->AdoptDetachedChild(std::move(button));
   GameObject::AttachDetached(std::move(panel), canvas->transform());
   EXPECT_EQ(WorldXY(buttonRect), Vector2(1030, 50));
+}
+
+// The frame's layout places elements again only after something changed: whatever changed, an
+// element ends the frame where a full layout would put it.
+TEST_F(UiWorld, TheFrameLayoutCatchesEveryChangeAfterSteadyFrames) {
+  struct Case {
+    const char* name;
+    std::function<RectTransform*(RectTransform* panel)> change;  // returns the element to check
+  };
+  const Case cases[] = {
+      {"an element made under a parent, its values left at their defaults",
+       [](RectTransform* panel) {
+         auto* go = GameObject::CreateWith(std::make_unique<RectTransform>(), "fresh", panel);
+         return static_cast<RectTransform*>(go->transform());
+       }},
+      {"a tree built detached, attached under the panel",
+       [](RectTransform* panel) {
+         auto holder = GameObject::NewDetached(std::make_unique<RectTransform>(), "holder");
+         auto leaf = GameObject::NewDetached(std::make_unique<RectTransform>(), "leaf");
+         auto* leafRect = static_cast<RectTransform*>(leaf->transform());
+         leafRect->SetAnchors(Vector2(1), Vector2(1));
+         holder->AdoptDetachedChild(std::move(leaf));
+         static_cast<RectTransform*>(holder->transform())->SetAnchors(Vector2(0), Vector2(1));
+         GameObject::AttachDetached(std::move(holder), panel);
+         return leafRect;
+       }},
+      {"the screen resized",
+       [this](RectTransform* panel) {
+         input.SetScreenSize(720, 1600);
+         return static_cast<RectTransform*>(panel->GetChild(0));
+       }},
+      {"the canvas given another reference resolution",
+       [this](RectTransform* panel) {
+         canvas->SetReferenceResolution(Vector2(540, 960));
+         return static_cast<RectTransform*>(panel->GetChild(0));
+       }},
+  };
+  for (const Case& k : cases) {
+    RectTransform* panel = MakeRect("panel", canvas->transform(), Vector2(0.25f), Vector2(30, 40), Vector2(300));
+    panel->SetPivot(Vector2(0));  // its children's anchors measured from its corner
+    MakeRect("child", panel, Vector2(1, 0), Vector2(-10, 10), Vector2(20));
+    Frame();
+    Frame();  // steady: nothing left to place
+    RectTransform* element = k.change(panel);
+    Frame();
+    const Vector2 afterFrame = WorldXY(element);
+    canvas->Layout();
+    EXPECT_EQ(afterFrame, WorldXY(element)) << k.name;
+    Destroy(panel->gameObject());
+    input.SetScreenSize(1080, 1920);
+    canvas->SetReferenceResolution(Vector2(1080, 1920));
+    Frame();
+  }
 }

@@ -103,6 +103,7 @@ class Runner {
     settings_.dev = options.dev;
     settings_.platform = options.platform;
     settings_.servicesFile = options.servicesFile;
+    settings_.drawn = false;  // headless: nothing is drawn
     settings_.navMeshBake = options.navMeshBake;
   }
 

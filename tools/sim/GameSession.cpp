@@ -12,6 +12,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/nav/NavMeshBuildCache.h"
 #include "engine/platform/Clock.h"
+#include "engine/render/RenderWorld.h"
 #include "engine/storage/Prefs.h"
 #include "engine/storage/SqliteKeyValueStore.h"
 #include "services/ActiveScene.h"
@@ -97,6 +98,7 @@ bool GameSession::Start(std::string& error) {
     for (const auto& p : problems) error += "\n  " + p.ToString();
     return false;
   }
+  engine::RenderWorld::Current().SetDrawn(settings_.drawn);
   return true;
 }
 

@@ -25,6 +25,7 @@ struct SessionSettings {
   engine::Platform platform = engine::Platform::Desktop;
   std::string servicesFile;  // the outside services' stand-ins; empty: their defaults
   bool playerActsOnAds = false;  // the player closes full-screen ads (the desktop program)
+  bool drawn = true;  // false: nothing draws the world, so work only seen is left undone (RenderWorld::drawn)
   std::string navMeshBake = engine::NavMeshBakeFile::BuiltPath();  // baked meshes; "": build every mesh
 };
 
