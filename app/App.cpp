@@ -25,7 +25,8 @@ constexpr const char* kTitle = "Tiptoe";
 // SDL_GetPrefPath's folder names; fixed, so saves are found again on every launch.
 constexpr const char* kPrefOrganisation = "Tiptoe";
 constexpr const char* kPrefApplication = "tiptoe";
-constexpr float kFirstFrameSeconds = 1.0f / 60.0f;
+// The simulator's frame; also the length of the first frame after a start or a pause.
+constexpr float kFrameSeconds = 1.0f / 60.0f;
 constexpr const char* kFontFile = "fonts/DejaVuSans-Bold.ttf";
 
 void Complain(const std::string& message) { std::fprintf(stderr, "tiptoe: %s\n", message.c_str()); }
@@ -194,7 +195,10 @@ int App::Run() {
 
     const Uint64 now = SDL_GetPerformanceCounter();
     const bool timed = last != 0;  // the first frame after a start or a pause has no real length
-    const float dt = timed ? float(double(now - last) / ticksPerSecond) : kFirstFrameSeconds;
+    // A screenshot run steps on the simulator's clock however long a frame takes to draw, so its
+    // frame at --at shows what tiptoe-sim's trace of the same input and seed shows.
+    const bool stepped = !options_.screenshotFile.empty();
+    const float dt = timed && !stepped ? float(double(now - last) / ticksPerSecond) : kFrameSeconds;
     last = now;
     SceneRenderer::FitCameras(engine::RenderWorld::Current(), window_.drawableWidth(), window_.drawableHeight());
     host_->Step(dt);

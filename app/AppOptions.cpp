@@ -20,6 +20,7 @@ const char* AppOptions::Usage() {
          "                        <s> down [DEFAULT|LEFT|RIGHT|<x> <y>], <s> up, <s> click <object path>,\n"
          "                        <s> call <operation> [argument]\n"
          "  --screenshot FILE.png write the frame shown at game time --at as PNG, then quit\n"
+         "                        (the game steps 1/60 s a frame, as in tiptoe-sim)\n"
          "  --at SECONDS          game time of the screenshot, or where measuring starts (default 0)\n"
          "  --measure SECONDS     print the median frame rate over that many seconds, then quit\n"
          "  --demo                draw the built-in test scene instead of the game\n"
