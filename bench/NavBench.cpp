@@ -8,7 +8,9 @@
 #include "engine/core/Layers.h"
 #include "engine/core/Runtime.h"
 #include "engine/nav/NavMesh.h"
+#include "engine/nav/NavMeshBakeFile.h"
 #include "engine/nav/NavMeshBuildCache.h"
+#include "engine/nav/NavMeshData.h"
 #include "engine/nav/NavMeshPath.h"
 #include "engine/nav/NavMeshSurface.h"
 #include "engine/physics/BoxCollider.h"
@@ -75,5 +77,71 @@ void BM_FindPath(benchmark::State& state) {
   state.counters["complete"] = path.status() == NavMeshPathStatus::PathComplete;
 }
 BENCHMARK(BM_FindPath)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+namespace {
+
+// The shipped levels' meshes as the build bakes them (navmesh/levels.navbake, in level order).
+const std::vector<NavMeshBakeEntry>& ShippedBake() {
+  static const std::vector<NavMeshBakeEntry> bake = [] {
+    std::vector<NavMeshBakeEntry> entries;
+    std::string error;
+    NavMeshBakeFile::Read(NavMeshBakeFile::BuiltPath(), entries, error);
+    return entries;
+  }();
+  return bake;
+}
+
+// Corners of a path along the level's floor, from near its back to near its far end.
+void CountCorners(benchmark::State& state, NavMeshData& mesh, const NavMeshBuildInput& input) {
+  const NavMeshBuildInput::Box& floor = input.floors.front();
+  const float top = floor.center.y + floor.halfExtents.y, reach = floor.halfExtents.z - 2;
+  const Vector3 from(floor.center.x, top, floor.center.z - reach), to(floor.center.x, top, floor.center.z + reach);
+  const Vector3 extents(2.0f);
+  dtPolyRef start = 0;
+  Vector3 onMesh;
+  NavMeshPath path;
+  const bool found = mesh.FindNearest(from, extents, start, onMesh) && mesh.FindPath(start, onMesh, to, extents, path);
+  state.counters["corners"] = found ? double(path.corners().size()) : -1;
+  state.counters["complete"] = path.status() == NavMeshPathStatus::PathComplete;
+}
+
+// A shipped level's first mesh, the level's mesh in the bake's order (level order), with the bake
+// in use (baked:1, loaded from it) or not (baked:0, a Recast build, as before the bake).
+void BM_NavMeshShippedLevel(benchmark::State& state, size_t index, bool baked) {
+  const auto& bake = ShippedBake();
+  NavMeshBuildInput input;
+  NavMeshBuildSettings settings;
+  NavMeshBuildCache cache;
+  if (!NavMeshBuildCache::ReadKey(bake[index].key, input, settings) || input.floors.empty()) {
+    state.SkipWithError("the baked input cannot be read");
+    return;
+  }
+  if (baked) cache.UseBaked(bake);
+  std::string error;
+  std::unique_ptr<NavMeshData> mesh;
+  for (auto _ : state) {
+    cache.Clear();
+    mesh = cache.Build(input, settings, error);
+    benchmark::DoNotOptimize(mesh.get());
+  }
+  if (!mesh) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  CountCorners(state, *mesh, input);
+  state.counters["obstacles"] = double(input.obstacles.size());
+}
+// One pair for each mesh the build baked, however many levels there are.
+const bool kShippedLevelsRegistered = [] {
+  for (size_t i = 0; i < ShippedBake().size(); ++i)
+    for (bool baked : {false, true})
+      benchmark::RegisterBenchmark(("BM_NavMeshShippedLevel/mesh:" + std::to_string(i) + "/baked:" +
+                                    std::to_string(int(baked))).c_str(),
+                                   BM_NavMeshShippedLevel, i, baked)
+          ->Unit(benchmark::kMicrosecond);
+  return true;
+}();
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "game/DualNodePosition.h"
 #include "game/GameConfiguration.h"
 #include "game/LevelModifier.h"
+#include "game/LevelNotes.h"
 #include "game/ModuleModifier.h"
 #include "player/PatrolMovement.h"
 #include "weapons/DestroyerPlayer.h"
@@ -137,6 +138,7 @@ engine::DataErrors LevelValidator::Validate(const std::string& i_ConfigurationPa
     for (const std::string& path : JsonFilesUnder(m_Assets.root(), kLevelFolder))
       if (m_CheckedLevels.insert(path).second)
         if (const engine::Template* t = load(path)) checkLevelTemplate(*t, calibration.IsHostageMovementEnabled);
+    checkLevelNotes(levels.size());
   }
   for (const std::string& path : JsonFilesUnder(m_Assets.root(), kModuleFolder))
     if (!m_CheckedModules.contains(path))
@@ -305,5 +307,24 @@ void LevelValidator::checkWeaponLists(const GameCalibration& i_Calibration) {
     if (!prefab) fail(m_ConfigurationPath, fmt::format("/GameCalibration/FallingObjectPrefabs/{}", i), "the entry names no template");
     else if (auto object = build(*prefab); object && !object->GetComponent<FallingObject>())
       fail(prefab->path, "/components", "the falling object's root carries no FallingObject");
+  }
+}
+
+void LevelValidator::checkLevelNotes(size_t i_LevelCount) {
+  const LevelNotes* notes = m_Assets.Load<LevelNotes>(kNotesPath, m_Problems);
+  if (!notes) return;
+  if (notes->Levels.size() != i_LevelCount)
+    fail(kNotesPath, "/Levels", fmt::format("{} notes for {} designed levels: every designed level needs one", notes->Levels.size(), i_LevelCount));
+  for (size_t i = 0; i < notes->Levels.size(); ++i) {
+    const LevelNote& note = notes->Levels[i];
+    const std::string at = fmt::format("/Levels/{}", i);
+    if (note.Level != static_cast<int>(i + 1))
+      fail(kNotesPath, at + "/Level", fmt::format("the note in place {} is numbered {}: notes follow the level list", i + 1, note.Level));
+    if (note.Lesson.empty()) fail(kNotesPath, at + "/Lesson", fmt::format("level {} has no lesson", i + 1));
+    if (note.Difficulty < 1 || note.Difficulty > LevelNotes::kHardest)
+      fail(kNotesPath, at + "/Difficulty", fmt::format("difficulty {} is outside 1 to {}", note.Difficulty, LevelNotes::kHardest));
+    else if (i > 0 && note.Difficulty < notes->Levels[i - 1].Difficulty)
+      fail(kNotesPath, at + "/Difficulty",
+           fmt::format("difficulty {} falls below level {}'s {}: the curve only rises", note.Difficulty, i, notes->Levels[i - 1].Difficulty));
   }
 }

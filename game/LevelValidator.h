@@ -8,6 +8,8 @@
 //  - every module has path variants with nodes, each node a trigger capsule, no empty references,
 //    at least as many guards as weapon spawners in every variant (spawner k serves guard k), fork
 //    branches that belong to a variant, and walking guards with two waypoints or more;
+//  - config/level_notes.json gives every designed level, in order, a lesson and a difficulty of
+//    1 to 10 that never falls from one level to the next;
 //  - once weapons exist, the weapon lists the modules' spawners draw from are not empty and hold
 //    weapon templates.
 // Every module template under templates/modules and every level template under levels/ is checked,
@@ -29,6 +31,7 @@ struct Specifications;
 class LevelValidator {
  public:
   static constexpr const char* kConfigurationPath = "config/game_configuration.json";
+  static constexpr const char* kNotesPath = "config/level_notes.json";
 
   explicit LevelValidator(engine::AssetDatabase& i_Assets) : m_Assets(i_Assets) {}
 
@@ -41,6 +44,7 @@ class LevelValidator {
   void checkLevelTemplate(const engine::Template& i_Template, bool i_HostageRequired);
   void checkModuleTemplate(const engine::Template& i_Template);
   void checkWeaponLists(const GameCalibration& i_Calibration);
+  void checkLevelNotes(size_t i_LevelCount);
   // Builds a template into a detached tree (no lifecycle calls); null after reporting its problems.
   std::unique_ptr<engine::GameObject> build(const engine::Template& i_Template);
   const engine::Template* load(const std::string& i_Path);

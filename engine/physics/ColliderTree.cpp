@@ -94,10 +94,14 @@ void ColliderTree::Flatten() {
     item.id = IdOf(node);
     flatItems_.push_back(item);
   }
-  if (flatItems_.size() == 1) flatRootLeaf_ = flatItems_[0].id;
-  else BuildFlat(0, int(flatItems_.size()));
-  flatRefStack_.resize(flat_.size() + 3);
-  flatEntryStack_.resize(flat_.size() + 3);
+  if (flatItems_.size() == 1) {
+    flatRootLeaf_ = flatItems_[0].id;
+  } else {
+    binary_.clear();
+    Collapse(BuildBinary(0, int(flatItems_.size())));
+  }
+  flatRefStack_.resize(3 * flat_.size() + 4);
+  flatEntryStack_.resize(3 * flat_.size() + 4);
 }
 
 namespace {
@@ -118,8 +122,8 @@ struct Bounds {
 }  // namespace
 
 // Splits items [begin, end) where the surface area heuristic says (binned centres), or in the
-// middle when the centres coincide; returns the child reference of the subtree.
-int ColliderTree::BuildFlat(int begin, int end) {
+// middle when the centres coincide; returns the child reference of the binary subtree.
+int ColliderTree::BuildBinary(int begin, int end) {
   if (end - begin == 1) return ~flatItems_[size_t(begin)].id;
   constexpr int kBins = 12;
   Bounds centres;
@@ -169,19 +173,64 @@ int ColliderTree::BuildFlat(int begin, int end) {
             return std::min(kBins - 1, int((item.centre[bestAxis] - lo) / extent * kBins)) <= bestBin;
           }) - flatItems_.data());
   }
-  const int index = int(flat_.size());
-  flat_.emplace_back();
+  const int index = int(binary_.size());
+  binary_.emplace_back();
   for (int k = 0; k < 2; ++k) {
     Bounds b;
     for (int i = k == 0 ? begin : mid; i < (k == 0 ? mid : end); ++i) b.Grow(flatItems_[size_t(i)].min, flatItems_[size_t(i)].max);
-    FlatNode& f = flat_[size_t(index)];
-    f.x[k] = b.min[0], f.y[k] = b.min[1], f.z[k] = b.min[2];
-    f.x[k + 2] = b.max[0], f.y[k + 2] = b.max[1], f.z[k + 2] = b.max[2];
+    BinaryNode& node = binary_[size_t(index)];
+    std::copy(b.min, b.min + 3, node.min[k]);
+    std::copy(b.max, b.max + 3, node.max[k]);
   }
-  const int first = BuildFlat(begin, mid);
-  const int second = BuildFlat(mid, end);
-  flat_[size_t(index)].child[0] = first;
-  flat_[size_t(index)].child[1] = second;
+  const int first = BuildBinary(begin, mid);
+  const int second = BuildBinary(mid, end);
+  binary_[size_t(index)].child[0] = first;
+  binary_[size_t(index)].child[1] = second;
+  return index;
+}
+
+// Turns the binary subtree under `binary` into four-child nodes, depth first: a node takes its
+// binary children and, while it has room, opens the largest inner one among them into its two.
+int32_t ColliderTree::Collapse(int32_t binary) {
+  struct Slot {
+    Bounds box;
+    int32_t ref;
+  };
+  Slot slots[4];
+  int count = 0;
+  auto take = [&](const BinaryNode& n, int k) {
+    slots[count].box.Grow(n.min[k], n.max[k]);
+    slots[count++].ref = n.child[k];
+  };
+  take(binary_[size_t(binary)], 0);
+  take(binary_[size_t(binary)], 1);
+  while (count < 4) {
+    int open = -1;
+    for (int i = 0; i < count; ++i)
+      if (slots[i].ref >= 0 && (open < 0 || slots[i].box.HalfArea() > slots[open].box.HalfArea())) open = i;
+    if (open < 0) break;
+    const BinaryNode& n = binary_[size_t(slots[open].ref)];
+    slots[open] = Slot{};
+    --count;
+    std::swap(slots[open], slots[count]);
+    take(n, 0);
+    take(n, 1);
+  }
+  const int32_t index = int32_t(flat_.size());
+  flat_.emplace_back();
+  for (int k = 0; k < 4; ++k) {
+    FlatNode& f = flat_[size_t(index)];
+    for (int a = 0; a < 3; ++a) {
+      f.lo[a][k] = k < count ? slots[k].box.min[a] : INFINITY;
+      f.hi[a][k] = k < count ? slots[k].box.max[a] : -INFINITY;
+    }
+    f.child[k] = k < count ? slots[k].ref : ~0;
+  }
+  for (int k = 0; k < count; ++k)
+    if (slots[k].ref >= 0) {
+      const int32_t child = Collapse(slots[k].ref);
+      flat_[size_t(index)].child[k] = child;
+    }
   return index;
 }
 

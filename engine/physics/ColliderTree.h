@@ -2,9 +2,9 @@
 // Bounding boxes of the colliders, one leaf per collider, for ray casts, sphere overlaps and trigger
 // pairs. Two dynamic AABB trees (Bullet's btDbvt): one for fixed colliders, one for those that move
 // with bodies. Ray casts walk the fixed colliders in a flat tree of their own, split by the surface
-// area heuristic and laid out depth first in one array, each node a cache line holding both
-// children's boxes; it is rebuilt only when a fixed collider changes (a level load). The few moving
-// colliders are tested one by one, layer first.
+// area heuristic, collapsed to four children a node and laid out depth first in one array, each
+// node holding its children's boxes; it is rebuilt only when a fixed collider changes (a level
+// load). The few moving colliders are tested one by one, layer first.
 // The walks keep their stacks between calls, so a steady frame's queries allocate nothing.
 #include <BulletCollision/BroadphaseCollision/btDbvt.h>
 
@@ -12,6 +12,7 @@
 #include <emmintrin.h>
 #endif
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -70,12 +71,13 @@ class ColliderTree {
   }
 
  private:
-  // An inner node of the flat tree with both children's boxes, in one cache line: one load gives
-  // what the walk tests next. A child reference >= 0 is an inner node, < 0 a leaf (~id).
-  // Per axis: the two children's minima, then their maxima, so both are tested at once.
+  // An inner node of the flat tree: the boxes of up to four children, per axis their minima
+  // (lo) and maxima (hi) side by side, so one pass tests all four; 128 bytes, two cache lines.
+  // A child reference >= 0 is an inner node, < 0 a leaf (~id). An unused slot has an inverted
+  // box (lo = +inf, hi = -inf), which no ray crosses.
   struct alignas(64) FlatNode {
-    float x[4], y[4], z[4];
-    int32_t child[2];
+    float lo[3][4], hi[3][4];
+    int32_t child[4];
   };
 
   static int IdOf(const btDbvtNode* leaf) { return int(reinterpret_cast<intptr_t>(leaf->data)); }
@@ -112,55 +114,53 @@ class ColliderTree {
     return tmin <= tmax;
   }
 
-  // Pushes the children that the ray crosses, the nearer one last so that it is walked first.
-  template <class Stack, class Node>
-  static void PushChildren(Stack& stack, Node a, const float* amin, const float* amax, Node b, const float* bmin,
-                           const float* bmax, const Vector3& origin, const Vector3& inv, float maxDistance) {
-    float t0 = 0, t1 = 0;
-    const bool hit0 = RayBox(amin, amax, origin, inv, maxDistance, t0);
-    const bool hit1 = RayBox(bmin, bmax, origin, inv, maxDistance, t1);
-    if (hit0 && hit1) {
-      if (t0 <= t1) {
-        stack.push_back({b, t1});
-        stack.push_back({a, t0});
-      } else {
-        stack.push_back({a, t0});
-        stack.push_back({b, t1});
-      }
-    } else if (hit0) {
-      stack.push_back({a, t0});
-    } else if (hit1) {
-      stack.push_back({b, t1});
+  // The per-ray constants of the flat walk: origin and inverse direction, and for
+  // each axis where its near and far planes sit in a node (the minima first when the ray runs
+  // towards +axis), so that no lane needs a min or max to sort its two planes.
+  struct FlatRay {
+    float origin[3], inv[3];
+    int nearPlane[3], farPlane[3];
+  };
+
+  static FlatRay MakeFlatRay(const Vector3& origin, const Vector3& inv) {
+    FlatRay r;
+    for (int a = 0; a < 3; ++a) {
+      r.origin[a] = origin[a];
+      r.inv[a] = inv[a];
+      const bool forward = !std::signbit(inv[a]);
+      r.nearPlane[a] = (forward ? 0 : 12) + 4 * a;
+      r.farPlane[a] = (forward ? 12 : 0) + 4 * a;
     }
+    return r;
   }
 
-  // Both children's entry distances, as RayBox works them out (the same operations, two at a time).
-  static void FlatChildEntries(const FlatNode& n, const Vector3& o, const Vector3& inv, float maxDistance, float* entry,
-                               bool* hit) {
+  // Entry distances of a node's four children and which of them the ray crosses within
+  // [0, maxDistance] (bit k for child k): RayBox's arithmetic, four at a time.
+  static int FlatChildEntries(const FlatNode& n, const FlatRay& r, float maxDistance, float* entry) {
+    const float* planes = &n.lo[0][0];
 #if defined(__SSE2__)
-    auto axis = [](const float* v, float origin, float invDir, __m128& nearT, __m128& farT) {
-      const __m128 t = _mm_mul_ps(_mm_sub_ps(_mm_load_ps(v), _mm_set1_ps(origin)), _mm_set1_ps(invDir));
-      const __m128 swapped = _mm_shuffle_ps(t, t, _MM_SHUFFLE(1, 0, 3, 2));
-      nearT = _mm_min_ps(t, swapped);  // lanes 0 and 1
-      farT = _mm_max_ps(t, swapped);
-    };
-    __m128 nx, fx, ny, fy, nz, fz;
-    axis(n.x, o.x, inv.x, nx, fx);
-    axis(n.y, o.y, inv.y, ny, fy);
-    axis(n.z, o.z, inv.z, nz, fz);
-    const __m128 tmin = _mm_max_ps(_mm_max_ps(nx, ny), _mm_max_ps(nz, _mm_setzero_ps()));
-    const __m128 tmax = _mm_min_ps(_mm_min_ps(fx, fy), _mm_min_ps(fz, _mm_set1_ps(maxDistance)));
-    const int inside = _mm_movemask_ps(_mm_cmple_ps(tmin, tmax));
-    entry[0] = _mm_cvtss_f32(tmin);
-    entry[1] = _mm_cvtss_f32(_mm_shuffle_ps(tmin, tmin, _MM_SHUFFLE(1, 1, 1, 1)));
-    hit[0] = inside & 1;
-    hit[1] = (inside >> 1) & 1;
-#else
-    for (int k = 0; k < 2; ++k) {
-      const float mn[3] = {n.x[k], n.y[k], n.z[k]};
-      const float mx[3] = {n.x[k + 2], n.y[k + 2], n.z[k + 2]};
-      hit[k] = RayBox(mn, mx, o, inv, maxDistance, entry[k]);
+    __m128 near[3], far[3];
+    for (int a = 0; a < 3; ++a) {
+      const __m128 o = _mm_set1_ps(r.origin[a]), inv = _mm_set1_ps(r.inv[a]);
+      near[a] = _mm_mul_ps(_mm_sub_ps(_mm_load_ps(planes + r.nearPlane[a]), o), inv);
+      far[a] = _mm_mul_ps(_mm_sub_ps(_mm_load_ps(planes + r.farPlane[a]), o), inv);
     }
+    const __m128 tmin = _mm_max_ps(_mm_max_ps(near[0], near[1]), _mm_max_ps(near[2], _mm_setzero_ps()));
+    const __m128 tmax = _mm_min_ps(_mm_min_ps(far[0], far[1]), _mm_min_ps(far[2], _mm_set1_ps(maxDistance)));
+    _mm_storeu_ps(entry, tmin);
+    return _mm_movemask_ps(_mm_cmple_ps(tmin, tmax));
+#else
+    int mask = 0;
+    for (int k = 0; k < 4; ++k) {
+      float tmin = 0, tmax = maxDistance;
+      for (int a = 0; a < 3; ++a) {
+        tmin = std::max((planes[r.nearPlane[a] + k] - r.origin[a]) * r.inv[a], tmin);
+        tmax = std::min((planes[r.farPlane[a] + k] - r.origin[a]) * r.inv[a], tmax);
+      }
+      entry[k] = tmin;
+      mask |= int(tmin <= tmax) << k;
+    }
+    return mask;
 #endif
   }
 
@@ -170,7 +170,8 @@ class ColliderTree {
       visit(flatRootLeaf_, maxDistance);
       return;
     }
-    // Sized when the tree was built: a walk never holds more entries than the tree is deep, plus two.
+    const FlatRay ray = MakeFlatRay(origin, inv);
+    // Sized when the tree was built: a node leaves at most three children waiting.
     // References and distances sit apart so each load matches the store before it in size.
     int32_t* refs = flatRefStack_.data();
     float* entries = flatEntryStack_.data();
@@ -180,17 +181,27 @@ class ColliderTree {
     for (;;) {
       if (ref >= 0) {
         const FlatNode& node = nodes[ref];
-        float t[2];
-        bool hit[2];
-        FlatChildEntries(node, origin, inv, maxDistance, t, hit);
-        if (hit[0] | hit[1]) {
-          // The nearer child crossed is walked next; the farther, when both are, waits below.
-          const int nearer = hit[0] & hit[1] ? int(t[1] < t[0]) : int(!hit[0]);
-          const int farther = 1 - nearer;
-          refs[top] = node.child[farther];
-          entries[top] = t[farther];
-          top += hit[0] & hit[1];
-          ref = node.child[nearer];
+        float t[4];
+        int mask = FlatChildEntries(node, ray, maxDistance, t);
+        if (mask != 0) {
+          // The nearest child crossed is walked next; the others wait, nearer ones above farther.
+          int nearest = std::countr_zero(unsigned(mask));
+          mask &= mask - 1;
+          const int base = top;
+          while (mask != 0) {
+            const int k = std::countr_zero(unsigned(mask));
+            mask &= mask - 1;
+            int far = k;
+            if (t[k] < t[nearest]) far = nearest, nearest = k;
+            int i = top++;
+            for (; i > base && entries[i - 1] < t[far]; --i) {
+              refs[i] = refs[i - 1];
+              entries[i] = entries[i - 1];
+            }
+            refs[i] = node.child[far];
+            entries[i] = t[far];
+          }
+          ref = node.child[nearest];
           continue;
         }
       } else {
@@ -207,8 +218,14 @@ class ColliderTree {
     float min[3], max[3], centre[3];
     int id;
   };
+  // A node of the binary surface-area tree that the flat tree is collapsed from.
+  struct BinaryNode {
+    float min[2][3], max[2][3];
+    int32_t child[2];
+  };
   void Flatten();
-  int BuildFlat(int begin, int end);
+  int BuildBinary(int begin, int end);
+  int32_t Collapse(int32_t binary);
 
   btDbvt fixed_;
   btDbvt moving_;
@@ -218,6 +235,7 @@ class ColliderTree {
   bool flatDirty_ = true;
   std::vector<FlatNode> flat_;  // inner nodes, the root first
   std::vector<FlatItem> flatItems_;
+  std::vector<BinaryNode> binary_;
   int flatRootLeaf_ = -1;       // the id when the fixed tree is a single leaf
   std::vector<const btDbvtNode*> stack_;
   std::vector<int32_t> flatRefStack_;

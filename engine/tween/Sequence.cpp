@@ -45,8 +45,7 @@ void Sequence::Place(const Tween& tween, double at, const char* operation) const
     Log::Warning("Sequence.{}: a tween in a sequence cannot loop without end; it plays once", operation);
     c->loops = 1;
   }
-  c->isChild = true;
-  c->parent = slot_;
+  TweenManager::Current().Adopt(tween.slot_, slot_);
   s->items.push_back(SequenceItem{at, tween.slot_, nullptr});
   s->appendAt = std::max(s->appendAt, at + c->FullDuration());
   s->duration = float(std::max(double(s->duration), s->appendAt));

@@ -172,7 +172,7 @@ void TweenHandle::DoFrom() const {
   if (!r || !CanTakeFrom(*r)) return;
   if (r->IsRotation()) {
     Quaternion current;
-    if (RotationByAngles(*r) || !tween_targets::ReadRotation(*r, current)) return;
+    if (RotationByAngles(*r) || !tween_targets::ReadRotation(*r, tween_targets::Target(*r), current)) return;
     r->qStart = r->endIsQuaternion ? r->qEnd : EulerToQuaternion(Vector3(r->end));
     r->start = r->endIsQuaternion ? Vector4(QuaternionToEuler(r->qEnd), 0) : r->end;
     r->qEnd = current;
@@ -181,16 +181,16 @@ void TweenHandle::DoFrom() const {
     if (r->rotateMode == RotateMode::FastBeyond360) r->rotateMode = RotateMode::Fast;
     r->relative = false;
     r->fromSet = true;
-    tween_targets::WriteRotation(*r, r->qStart);
+    tween_targets::WriteRotation(*r, tween_targets::Target(*r), r->qStart);
     return;
   }
   Vector4 current;
-  if (!tween_targets::ReadVector(*r, current)) return;
+  if (!tween_targets::ReadVector(*r, tween_targets::Target(*r), current)) return;
   r->start = r->relative ? current + r->end : r->end;
   r->end = current;
   r->relative = false;
   r->fromSet = true;
-  tween_targets::WriteVector(*r, r->start);
+  tween_targets::WriteVector(*r, tween_targets::Target(*r), r->start);
 }
 
 void TweenHandle::DoFrom(const Vector4& value, int components) const {
@@ -202,11 +202,11 @@ void TweenHandle::DoFrom(const Vector4& value, int components) const {
     r->qStart = EulerToQuaternion(euler);
     r->start = Vector4(euler, 0);
     r->fromSet = true;
-    tween_targets::WriteRotation(*r, r->qStart);
+    tween_targets::WriteRotation(*r, tween_targets::Target(*r), r->qStart);
     return;
   }
   Vector4 start;
-  if (!tween_targets::ReadVector(*r, start)) return;
+  if (!tween_targets::ReadVector(*r, tween_targets::Target(*r), start)) return;
   if (components == 1) {
     for (int i = 0; i < 4; ++i)
       if (r->mask & (1 << i)) start[i] = value.x;
@@ -215,20 +215,32 @@ void TweenHandle::DoFrom(const Vector4& value, int components) const {
   }
   r->start = start;
   r->fromSet = true;
-  tween_targets::WriteVector(*r, r->start);
+  tween_targets::WriteVector(*r, tween_targets::Target(*r), r->start);
 }
 
 void TweenHandle::DoOnStart(std::function<void()> fn) const {
-  if (TweenRecord* r = Record()) r->onStart = std::move(fn);
+  if (TweenRecord* r = Record()) {
+    r->onStart = std::move(fn);
+    r->callbacks = uint8_t(r->onStart ? r->callbacks | kHasOnStart : r->callbacks & ~kHasOnStart);
+  }
 }
 void TweenHandle::DoOnUpdate(std::function<void()> fn) const {
-  if (TweenRecord* r = Record()) r->onUpdate = std::move(fn);
+  if (TweenRecord* r = Record()) {
+    r->onUpdate = std::move(fn);
+    r->callbacks = uint8_t(r->onUpdate ? r->callbacks | kHasOnUpdate : r->callbacks & ~kHasOnUpdate);
+  }
 }
 void TweenHandle::DoOnStepComplete(std::function<void()> fn) const {
-  if (TweenRecord* r = Record()) r->onStepComplete = std::move(fn);
+  if (TweenRecord* r = Record()) {
+    r->onStepComplete = std::move(fn);
+    r->callbacks = uint8_t(r->onStepComplete ? r->callbacks | kHasOnStepComplete : r->callbacks & ~kHasOnStepComplete);
+  }
 }
 void TweenHandle::DoOnComplete(std::function<void()> fn) const {
-  if (TweenRecord* r = Record()) r->onComplete = std::move(fn);
+  if (TweenRecord* r = Record()) {
+    r->onComplete = std::move(fn);
+    r->callbacks = uint8_t(r->onComplete ? r->callbacks | kHasOnComplete : r->callbacks & ~kHasOnComplete);
+  }
 }
 
 // ---- values without a target object ----
@@ -252,6 +264,7 @@ Tween Tween::DelayedCall(float delay, std::function<void()> call) {
   Tween t = TweenFactory::Make(TweenKind::DelayedCall, 0, r);
   r->delay = std::isfinite(delay) && delay > 0 ? delay : 0.0f;
   r->action = std::move(call);
+  if (r->action) r->callbacks |= kHasAction;
   return t;
 }
 

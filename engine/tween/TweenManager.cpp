@@ -5,6 +5,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/tween/TweenPlayback.h"
+#include "engine/tween/TweenTargets.h"
 
 namespace engine {
 
@@ -59,9 +60,10 @@ TweenRecord* TweenManager::Find(uint32_t slot, uint32_t generation) {
   return &r;
 }
 
-bool TweenManager::TargetAlive(const TweenRecord& r) const {
+bool TweenManager::Resolve(const TweenRecord& r, Object*& target) const {
   const ObjectRegistry& registry = ObjectRegistry::Instance();
-  if (r.targetGeneration != 0 && !registry.Resolve(r.targetSlot, r.targetGeneration)) return false;
+  target = tween_targets::Target(r);
+  if (r.targetGeneration != 0 && !target) return false;
   if (r.hasLink && !registry.Resolve(r.linkSlot, r.linkGeneration)) return false;
   if (r.materialTracked && r.materialLife.expired()) return false;
   return true;
@@ -78,14 +80,15 @@ void TweenManager::Advance(float scaledDelta, float unscaledDelta, int frame) {
     const uint32_t slot = active_[i];
     TweenRecord& r = At(slot);
     if (r.killed || r.isChild || !r.playing) continue;
-    if (!TargetAlive(r)) {
+    Object* target;
+    if (!Resolve(r, target)) {
       MarkKilled(slot);  // its target is gone: stop without a word
       continue;
     }
     const double dt = r.createdFrame == frame ? 0.0 : double(r.unscaled ? unscaledDelta : scaledDelta);
     const double next = std::min(r.elapsed + dt, r.FullDuration());
     if (r.started && next == r.elapsed) continue;  // time stands still (time scale 0)
-    TweenPlayback::Evaluate(*this, slot, next);
+    TweenPlayback::Evaluate(*this, slot, next, target);
     if (r.completed && !r.killed) MarkKilled(slot);
   }
 }
@@ -95,8 +98,9 @@ void TweenManager::Kill(uint32_t slot, bool complete) {
   if (!r.inUse || r.Stopped()) return;
   {
     Busy busy(*this);
-    if (complete && !r.IsEndless() && !r.completed && !r.isChild && TargetAlive(r))
-      TweenPlayback::Evaluate(*this, slot, r.FullDuration());
+    Object* target;
+    if (complete && !r.IsEndless() && !r.completed && !r.isChild && Resolve(r, target))
+      TweenPlayback::Evaluate(*this, slot, r.FullDuration(), target);
     if (!r.Stopped()) MarkKilled(slot);
   }
 }
@@ -112,7 +116,7 @@ void TweenManager::Goto(uint32_t slot, float seconds, bool andPlay) {
   if (!r.inUse || r.killed || r.isChild) return;
   Busy busy(*this);
   const double to = std::min(double(r.delay) + std::max(0.0, double(seconds)), r.FullDuration());
-  if (TargetAlive(r)) TweenPlayback::Evaluate(*this, slot, to);
+  if (Object* target; Resolve(r, target)) TweenPlayback::Evaluate(*this, slot, to, target);
   if (r.killed) return;
   r.playing = andPlay;
   if (r.completed) MarkKilled(slot);
@@ -189,7 +193,17 @@ void TweenManager::Discard(uint32_t slot) {
       if (item.child != kNoTweenSlot) Discard(item.child);
 }
 
+void TweenManager::Adopt(uint32_t child, uint32_t parent) {
+  TweenRecord& c = At(child);
+  c.isChild = true;
+  c.parent = parent;
+  adopted_ = true;
+}
+
 void TweenManager::Flush() {
+  // Only a kill or an adoption takes a record off the list: a steady frame skips the pass.
+  if (pendingFree_.empty() && !adopted_) return;
+  adopted_ = false;
   std::erase_if(active_, [this](uint32_t slot) {
     const TweenRecord& r = At(slot);
     return r.killed || r.isChild;

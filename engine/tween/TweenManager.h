@@ -48,10 +48,18 @@ class TweenManager : public EngineModule {
   // Top-level tweens alive now (killed ones excluded).
   int ActiveCount() const;
 
-  bool TargetAlive(const TweenRecord& r) const;
+  // Whether the record's target, link and tracked material all live; `target` is its target
+  // object then (null for a record without one).
+  bool Resolve(const TweenRecord& r, Object*& target) const;
+  bool TargetAlive(const TweenRecord& r) const {
+    Object* target;
+    return Resolve(r, target);
+  }
   // Stops a record without callbacks: a top-level one (and its nested tweens) is freed once no
   // tween code runs; a nested one is skipped by its sequence and freed with it. Call inside Busy.
   void MarkKilled(uint32_t slot);
+  // Nests record `child` in sequence `parent`, which drives its clock from now on.
+  void Adopt(uint32_t child, uint32_t parent);
   void Shutdown() override;
 
  private:
@@ -80,6 +88,7 @@ class TweenManager : public EngineModule {
   std::vector<uint32_t> pendingFree_;  // killed, freed at the next Flush
   std::vector<std::vector<SequenceItem>> spareTimelines_;  // emptied timelines of finished sequences
   int busy_ = 0;
+  bool adopted_ = false;  // a record became a child since the last Flush: active_ lists it still
 };
 
 }  // namespace engine

@@ -18,16 +18,63 @@ Vector4 Lerp(const Vector4& a, const Vector4& b, float t) { return a * (1 - t) +
 
 bool LoopRunsForward(const TweenRecord& r, int loop) { return !(r.loopType == LoopType::Yoyo && loop % 2 == 1); }
 
-// Spherical interpolation that may run past either end (back and elastic eases).
-Quaternion SlerpUnclamped(const Quaternion& a, const Quaternion& b, float t) {
-  if (t == 0) return a;
-  if (t == 1) return b;
-  Quaternion d = glm::normalize(glm::inverse(a) * b);
+// The axis and angle of the shortest turn from qStart to qEnd, worked out once a tween.
+void PlanShortestTurn(TweenRecord& r) {
+  Quaternion d = glm::normalize(glm::inverse(r.qStart) * r.qEnd);
   if (d.w < 0) d = -d;
   const float s = std::sqrt(std::max(0.0f, 1 - d.w * d.w));
-  if (s < 1e-6f) return a;
-  const float angle = 2 * std::acos(std::clamp(d.w, -1.0f, 1.0f));
-  return glm::normalize(a * glm::angleAxis(angle * t, Vector3(d.x, d.y, d.z) / s));
+  if (s < 1e-6f) {
+    r.turn = TweenRecord::Turn::Still;
+    return;
+  }
+  r.turn = TweenRecord::Turn::Shortest;
+  r.turnTo = 2 * std::acos(std::clamp(d.w, -1.0f, 1.0f));
+  r.turnAxis = Vector3(d.x, d.y, d.z) / s;
+}
+
+// Spherical interpolation along the planned turn; it may run past either end (back and elastic
+// eases).
+Quaternion ShortestTurnAt(const TweenRecord& r, float t) {
+  if (t == 0) return r.qStart;
+  if (t == 1) return r.qEnd;
+  if (r.turn == TweenRecord::Turn::Still) return r.qStart;
+  return glm::normalize(r.qStart * glm::angleAxis(r.turnTo * t, r.turnAxis));
+}
+
+// Euler angles from `from` to `to` (degrees) that change on one axis at most become a turn about
+// that axis between the fixed turns of the others, in EulerToQuaternion's order (y, x, z).
+// Several changing axes stay unplanned: every frame goes through EulerToQuaternion.
+void PlanOneAxisTurn(TweenRecord& r, const Vector3& from, const Vector3& to) {
+  int axis = 1, changing = 0;
+  for (int i = 0; i < 3; ++i)
+    if (from[i] != to[i]) axis = i, ++changing;
+  if (changing > 1) return;
+  auto fixed = [&](int i) {
+    Vector3 unit(0);
+    unit[i] = 1;
+    return glm::angleAxis(glm::radians(from[i]), unit);
+  };
+  const Quaternion one{1, 0, 0, 0};
+  r.turnBefore = axis == 1 ? one : axis == 0 ? fixed(1) : fixed(1) * fixed(0);
+  r.turnMiddle = axis == 1 ? fixed(0) : axis == 0 ? fixed(2) : one;
+  r.turnAfter = axis == 1 ? fixed(2) : one;
+  if (r.rotateMode == RotateMode::LocalAxisAdd) r.turnBefore = r.qStart;  // the angles start at zero
+  if (r.rotateMode == RotateMode::WorldAxisAdd) r.turnAfter = r.qStart;
+  r.turnFactors = uint8_t((r.turnBefore != one ? 1 : 0) | (r.turnMiddle != one ? 2 : 0) | (r.turnAfter != one ? 4 : 0));
+  r.turnAxis = Vector3(0);
+  r.turnAxis[axis] = 1;
+  r.turnFrom = from[axis];
+  r.turnTo = to[axis];
+  r.turn = TweenRecord::Turn::OneAxis;
+}
+
+Quaternion OneAxisTurnAt(const TweenRecord& r, float t) {
+  const float degrees = r.turnFrom * (1 - t) + r.turnTo * t;
+  Quaternion q = glm::angleAxis(glm::radians(degrees), r.turnAxis);
+  if (r.turnFactors & 1) q = r.turnBefore * q;  // identities left out
+  if (r.turnFactors & 2) q = q * r.turnMiddle;
+  if (r.turnFactors & 4) q = q * r.turnAfter;
+  return q;
 }
 
 Quaternion LookAtEnd(const TweenRecord& r, const Vector3& from) {
@@ -60,7 +107,7 @@ void SortTimeline(std::vector<SequenceItem>& items) {
 }
 }  // namespace
 
-void TweenPlayback::Startup(TweenRecord& r) {
+void TweenPlayback::Startup(TweenRecord& r, Object* target) {
   r.started = true;
   if (r.kind == TweenKind::Sequence) {
     SortTimeline(r.items);
@@ -72,31 +119,39 @@ void TweenPlayback::Startup(TweenRecord& r) {
 
   if (r.IsRotation()) {
     Quaternion current;
-    if (!tween_targets::ReadRotation(r, current)) return;
+    if (!tween_targets::ReadRotation(r, target, current)) return;
     if (!r.fromSet || IsPunch(r.kind) || IsShake(r.kind)) r.qStart = current;
     if (r.kind == TweenKind::LookAt) {
       Vector3 position;
-      if (tween_targets::ReadWorldPosition(r, position)) r.qEnd = LookAtEnd(r, position);
+      if (tween_targets::ReadWorldPosition(r, target, position)) r.qEnd = LookAtEnd(r, position);
+      PlanShortestTurn(r);
       return;
     }
     if (r.kind != TweenKind::Rotation && r.kind != TweenKind::LocalRotation) return;
     if (r.relative && r.rotateMode == RotateMode::Fast && !r.endIsQuaternion) r.rotateMode = RotateMode::FastBeyond360;
-    if (r.rotateMode == RotateMode::FastBeyond360) {
-      if (!r.fromSet) r.start = Vector4(QuaternionToEuler(r.qStart), 0);
-      if (r.relative) r.end = r.start + r.end;
-    } else if (r.rotateMode == RotateMode::Fast && !r.endIsQuaternion) {
-      r.qEnd = EulerToQuaternion(Vector3(r.end));
+    switch (r.rotateMode) {
+      case RotateMode::Fast:
+        if (!r.endIsQuaternion) r.qEnd = EulerToQuaternion(Vector3(r.end));
+        PlanShortestTurn(r);
+        break;
+      case RotateMode::FastBeyond360:
+        if (!r.fromSet) r.start = Vector4(QuaternionToEuler(r.qStart), 0);
+        if (r.relative) r.end = r.start + r.end;
+        PlanOneAxisTurn(r, Vector3(r.start), Vector3(r.end));
+        break;
+      case RotateMode::LocalAxisAdd:
+      case RotateMode::WorldAxisAdd: PlanOneAxisTurn(r, Vector3(0), Vector3(r.end)); break;
     }
     return;
   }
 
   Vector4 current;
-  if (!tween_targets::ReadVector(r, current)) return;
+  if (!tween_targets::ReadVector(r, target, current)) return;
   if (!r.fromSet || IsPunch(r.kind) || IsShake(r.kind)) r.start = current;
   if (r.relative && !IsPunch(r.kind) && !IsShake(r.kind)) r.end = r.start + r.end;
 }
 
-void TweenPlayback::Apply(TweenRecord& r, int loop, double progress) {
+void TweenPlayback::Apply(TweenRecord& r, Object* target, int loop, double progress) {
   const float p = LoopRunsForward(r, loop) ? float(progress) : float(1 - progress);
   const float e = EaseValue(r.ease, p);
   const float along = e + (r.loopType == LoopType::Incremental ? float(loop) : 0.0f);
@@ -106,48 +161,52 @@ void TweenPlayback::Apply(TweenRecord& r, int loop, double progress) {
     Vector3 offset = IsPunch(r.kind) ? PunchOffset(r.aux, e, swings, r.elasticity)
                                      : ShakeOffset(r.aux, e, swings, r.randomness, r.fadeOut, r.seed);
     if (r.kind == TweenKind::PunchRotation || r.kind == TweenKind::ShakeRotation) {
-      tween_targets::WriteRotation(r, glm::normalize(r.qStart * EulerToQuaternion(offset)));
+      tween_targets::WriteRotation(r, target, glm::normalize(r.qStart * EulerToQuaternion(offset)));
       return;
     }
     Vector3 value = Vector3(r.start) + offset;
     if (r.snapping && IsPositionKind(r.kind)) value = glm::round(value);
-    tween_targets::WriteVector(r, Vector4(value, r.start.w));
+    tween_targets::WriteVector(r, target, Vector4(value, r.start.w));
     return;
   }
 
   if (r.IsRotation()) {
     Quaternion q;
-    if (r.kind == TweenKind::LookAt) {
-      q = SlerpUnclamped(r.qStart, r.qEnd, e);
+    if (r.kind == TweenKind::LookAt || r.rotateMode == RotateMode::Fast) {
+      if (r.turn == TweenRecord::Turn::Unplanned) PlanShortestTurn(r);  // its start was never read
+      q = ShortestTurnAt(r, r.kind == TweenKind::LookAt ? e : along);
+    } else if (r.turn == TweenRecord::Turn::OneAxis) {
+      // A product of unit turns; the transform normalises what it is given.
+      tween_targets::WriteRotation(r, target, OneAxisTurnAt(r, along));
+      return;
     } else {
-      switch (r.rotateMode) {
-        case RotateMode::Fast: q = SlerpUnclamped(r.qStart, r.qEnd, along); break;
-        case RotateMode::FastBeyond360:
-          q = EulerToQuaternion(Vector3(Lerp(r.start, r.end, along)));
-          break;
-        case RotateMode::LocalAxisAdd: q = r.qStart * EulerToQuaternion(Vector3(r.end) * along); break;
-        case RotateMode::WorldAxisAdd: q = EulerToQuaternion(Vector3(r.end) * along) * r.qStart; break;
-      }
+      const Vector3 angles = r.rotateMode == RotateMode::FastBeyond360 ? Vector3(Lerp(r.start, r.end, along))
+                                                                       : Vector3(r.end) * along;
+      q = EulerToQuaternion(angles);
+      if (r.rotateMode == RotateMode::LocalAxisAdd) q = r.qStart * q;
+      if (r.rotateMode == RotateMode::WorldAxisAdd) q = q * r.qStart;
     }
-    tween_targets::WriteRotation(r, glm::normalize(q));
+    tween_targets::WriteRotation(r, target, glm::normalize(q));
     return;
   }
 
   Vector4 value = Lerp(r.start, r.end, along);
   if (r.snapping && IsPositionKind(r.kind)) value = Vector4(glm::round(Vector3(value)), value.w);
-  tween_targets::WriteVector(r, value);
+  tween_targets::WriteVector(r, target, value);
 }
 
-void TweenPlayback::Evaluate(TweenManager& m, uint32_t slot, double elapsed) {
+void TweenPlayback::Evaluate(TweenManager& m, uint32_t slot, double elapsed, Object* target) {
   TweenRecord& r = m.At(slot);  // records never move: callbacks may grow the pool safely
   if (r.Stopped()) return;
   r.elapsed = elapsed;
+  bool calledOut = false;  // a callback ran: the target may be gone
   if (!r.started) {
     if (elapsed < double(r.delay)) return;
-    Startup(r);
-    if (r.onStart) {
+    Startup(r, target);
+    if (r.callbacks & kHasOnStart) {
       r.onStart();
       if (r.Stopped()) return;
+      calledOut = true;
     }
   }
 
@@ -166,7 +225,7 @@ void TweenPlayback::Evaluate(TweenManager& m, uint32_t slot, double elapsed) {
     fraction = r.duration;
   } else {
     finished = false;
-    loop = int(std::floor(local / double(r.duration)));
+    loop = int(local / double(r.duration));  // not negative: truncation is the floor
     fraction = std::max(0.0, local - double(loop) * double(r.duration));
   }
 
@@ -177,9 +236,10 @@ void TweenPlayback::Evaluate(TweenManager& m, uint32_t slot, double elapsed) {
         StepSequence(m, slot, LoopRunsForward(r, r.loopIndex) ? double(r.duration) : 0.0);
         if (r.Stopped()) return;
       }
-      if (r.onStepComplete) {
+      if (r.callbacks & kHasOnStepComplete) {
         r.onStepComplete();
         if (r.Stopped()) return;
+        calledOut = true;
       }
       ++r.loopIndex;
       if (r.kind == TweenKind::Sequence && r.loopType != LoopType::Yoyo) Rewind(m, slot);
@@ -196,24 +256,25 @@ void TweenPlayback::Evaluate(TweenManager& m, uint32_t slot, double elapsed) {
     StepSequence(m, slot, target);
     if (r.Stopped()) return;
   } else if (r.kind != TweenKind::DelayedCall) {
-    Apply(r, loop, r.duration > 0 ? fraction / double(r.duration) : 1.0);
+    if (calledOut) target = tween_targets::Target(r);
+    Apply(r, target, loop, r.duration > 0 ? fraction / double(r.duration) : 1.0);
   }
 
-  if (r.onUpdate) {
+  if (r.callbacks & kHasOnUpdate) {
     r.onUpdate();
     if (r.Stopped()) return;
   }
   if (finished && !r.completed) {
     r.completed = true;
-    if (r.action) {
+    if (r.callbacks & kHasAction) {
       r.action();
       if (r.Stopped()) return;
     }
-    if (r.onStepComplete) {
+    if (r.callbacks & kHasOnStepComplete) {
       r.onStepComplete();
       if (r.Stopped()) return;
     }
-    if (r.onComplete) r.onComplete();
+    if (r.callbacks & kHasOnComplete) r.onComplete();
   }
 }
 
@@ -245,13 +306,14 @@ void TweenPlayback::StepSequence(TweenManager& m, uint32_t slot, double target) 
         }
         TweenRecord& c = m.At(item.child);
         if (c.Stopped() || next < item.at) continue;
-        if (!m.TargetAlive(c)) {
+        Object* target;
+        if (!m.Resolve(c, target)) {
           m.MarkKilled(item.child);  // its target is gone: the rest of the sequence plays on
           continue;
         }
         const double t = std::min(next - item.at, c.FullDuration());
         if (!c.started || c.elapsed != t) {
-          Evaluate(m, item.child, t);
+          Evaluate(m, item.child, t, target);
           if (s.Stopped()) return;
         }
       }
@@ -281,13 +343,14 @@ void TweenPlayback::StepSequence(TweenManager& m, uint32_t slot, double target) 
         }
         TweenRecord& c = m.At(item.child);
         if (c.Stopped() || !c.started) continue;
-        if (!m.TargetAlive(c)) {
+        Object* target;
+        if (!m.Resolve(c, target)) {
           m.MarkKilled(item.child);
           continue;
         }
         const double t = std::clamp(next - item.at, 0.0, c.FullDuration());
         if (c.elapsed != t) {
-          Evaluate(m, item.child, t);
+          Evaluate(m, item.child, t, target);
           if (s.Stopped()) return;
         }
       }
@@ -307,7 +370,7 @@ void TweenPlayback::Rewind(TweenManager& m, uint32_t slot) {
     TweenRecord& c = m.At(child);
     if (c.Stopped() || !c.started) continue;
     if (c.kind == TweenKind::Sequence) Rewind(m, child);
-    else if (c.kind != TweenKind::DelayedCall && m.TargetAlive(c)) Apply(c, 0, 0.0);
+    else if (Object* target; c.kind != TweenKind::DelayedCall && m.Resolve(c, target)) Apply(c, target, 0, 0.0);
     c.elapsed = 0;
     c.loopIndex = 0;
     c.completed = false;

@@ -6,17 +6,19 @@
 
 namespace engine {
 
+class Object;
 class TweenManager;
 struct TweenRecord;
 
 class TweenPlayback {
  public:
-  // Moves record `slot` to `elapsed` seconds since it was created (delay included).
-  static void Evaluate(TweenManager& m, uint32_t slot, double elapsed);
+  // Moves record `slot` to `elapsed` seconds since it was created (delay included). `target` is
+  // its live target object (null for a record without one), as TweenManager::Resolve gave it.
+  static void Evaluate(TweenManager& m, uint32_t slot, double elapsed, Object* target);
 
  private:
-  static void Startup(TweenRecord& r);
-  static void Apply(TweenRecord& r, int loop, double progress);
+  static void Startup(TweenRecord& r, Object* target);
+  static void Apply(TweenRecord& r, Object* target, int loop, double progress);
   static void StepSequence(TweenManager& m, uint32_t slot, double target);
   static void Rewind(TweenManager& m, uint32_t slot);
 };

@@ -50,13 +50,18 @@ inline constexpr uint32_t kNoTweenSlot = std::numeric_limits<uint32_t>::max();
 // Which components of the animated vector a tween drives (per-axis moves, alpha-only fades).
 enum TweenMask : uint8_t { kMaskX = 1, kMaskY = 2, kMaskZ = 4, kMaskW = 8, kMaskXYZ = 7, kMaskXY = 3, kMaskAll = 15 };
 
+// Which callbacks a record holds, so that playback reads a flag, not each function object.
+enum TweenCallbackBits : uint8_t {
+  kHasOnStart = 1, kHasOnUpdate = 2, kHasOnStepComplete = 4, kHasOnComplete = 8, kHasAction = 16
+};
+
 struct SequenceItem {
   double at = 0;                  // position on the sequence's timeline, seconds
   uint32_t child = kNoTweenSlot;  // a nested tween, or
   std::function<void()> callback; // a callback
 };
 
-struct TweenRecord {
+struct alignas(64) TweenRecord {  // whole cache lines: a frame reads the first few
   uint32_t generation = 1;
   bool inUse = false;
   bool killed = false;
@@ -80,6 +85,7 @@ struct TweenRecord {
   RotateMode rotateMode = RotateMode::Fast;
   AxisConstraint axisConstraint = AxisConstraint::None;
   uint8_t mask = kMaskAll;
+  uint8_t callbacks = 0;  // TweenCallbackBits of the functions set below
 
   int loops = 1;  // -1 = endless
   int loopIndex = 0;
@@ -87,20 +93,34 @@ struct TweenRecord {
   float delay = 0;
   double elapsed = 0;  // since it was created, delay included
   int createdFrame = 0;
-  int64_t id = 0;
 
   // The scene object animated (killed with it) and an optional object whose life bounds the tween.
   uint32_t targetSlot = 0, targetGeneration = 0;
+
+  // Values: vectors and colours in start/end, orientations in qStart/qEnd. `aux` holds the up
+  // vector of look-at tweens and the punch or shake vector. (What a frame reads comes first.)
+  Vector4 start{0.0f}, end{0.0f};
+  Quaternion qStart{1, 0, 0, 0}, qEnd{1, 0, 0, 0};
+  Vector3 aux{0.0f};
+
+  // Worked out once a rotation starts, so that a frame costs one sine and cosine:
+  //  - Euler angles that change on one axis only (FastBeyond360, LocalAxisAdd, WorldAxisAdd):
+  //    turnBefore * (turnAxis turned by turnFrom..turnTo) * turnMiddle * turnAfter, the factors
+  //    of EulerToQuaternion in its own order;
+  //  - the shortest way (Fast, LookAt): qStart * (turnAxis turned by turnTo x along), the axis and
+  //    angle from qStart to qEnd.
+  enum class Turn : uint8_t { Unplanned, OneAxis, Shortest, Still };  // Still: qStart = qEnd
+  Turn turn = Turn::Unplanned;
+  float turnFrom = 0, turnTo = 0;  // degrees (OneAxis), radians (Shortest)
+  Vector3 turnAxis{0, 1, 0};
+  Quaternion turnBefore{1, 0, 0, 0}, turnMiddle{1, 0, 0, 0}, turnAfter{1, 0, 0, 0};
+  uint8_t turnFactors = 0;  // bits 0, 1, 2: turnBefore, turnMiddle, turnAfter are not the identity
+
+  int64_t id = 0;
   InstanceId targetInstance = 0;
   uint32_t linkSlot = 0, linkGeneration = 0;
   Material* material = nullptr;
   std::weak_ptr<Material> materialLife;
-
-  // Values: vectors and colours in start/end, orientations in qStart/qEnd. `aux` holds the up
-  // vector of look-at tweens and the punch or shake vector.
-  Vector4 start{0.0f}, end{0.0f};
-  Quaternion qStart{1, 0, 0, 0}, qEnd{1, 0, 0, 0};
-  Vector3 aux{0.0f};
 
   int vibrato = 10;
   float elasticity = 1;

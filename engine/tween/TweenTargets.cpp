@@ -12,9 +12,8 @@ namespace engine::tween_targets {
 
 namespace {
 template <class T>
-T* TargetAs(const TweenRecord& r) {
-  if (r.targetGeneration == 0) return nullptr;
-  return static_cast<T*>(ObjectRegistry::Instance().Resolve(r.targetSlot, r.targetGeneration));
+T* As(Object* target) {
+  return static_cast<T*>(target);
 }
 
 Vector4 Masked(const Vector4& current, const Vector4& value, uint8_t mask) {
@@ -25,14 +24,14 @@ Vector4 Masked(const Vector4& current, const Vector4& value, uint8_t mask) {
 }
 }  // namespace
 
-bool ReadWorldPosition(const TweenRecord& r, Vector3& out) {
-  const Transform* t = TargetAs<Transform>(r);
+bool ReadWorldPosition(const TweenRecord& r, Object* target, Vector3& out) {
+  const Transform* t = As<Transform>(target);
   if (!t) return false;
   out = t->position();
   return true;
 }
 
-bool ReadVector(const TweenRecord& r, Vector4& out) {
+bool ReadVector(const TweenRecord& r, Object* target, Vector4& out) {
   switch (r.kind) {
     case TweenKind::Position:
     case TweenKind::LocalPosition:
@@ -41,7 +40,7 @@ bool ReadVector(const TweenRecord& r, Vector4& out) {
     case TweenKind::PunchScale:
     case TweenKind::ShakePosition:
     case TweenKind::ShakeScale: {
-      const Transform* t = TargetAs<Transform>(r);
+      const Transform* t = As<Transform>(target);
       if (!t) return false;
       if (r.kind == TweenKind::Position) out = Vector4(t->position(), 0);
       else if (r.kind == TweenKind::LocalScale || r.kind == TweenKind::PunchScale || r.kind == TweenKind::ShakeScale)
@@ -50,19 +49,19 @@ bool ReadVector(const TweenRecord& r, Vector4& out) {
       return true;
     }
     case TweenKind::AnchoredPosition: {
-      const RectTransform* t = TargetAs<RectTransform>(r);
+      const RectTransform* t = As<RectTransform>(target);
       if (!t) return false;
       out = Vector4(t->anchoredPosition3D(), 0);
       return true;
     }
     case TweenKind::GraphicColor: {
-      const Graphic* g = TargetAs<Graphic>(r);
+      const Graphic* g = As<Graphic>(target);
       if (!g) return false;
       out = g->color();
       return true;
     }
     case TweenKind::ImageFill: {
-      const Image* image = TargetAs<Image>(r);
+      const Image* image = As<Image>(target);
       if (!image) return false;
       out = Vector4(image->fillAmount(), 0, 0, 0);
       return true;
@@ -72,13 +71,13 @@ bool ReadVector(const TweenRecord& r, Vector4& out) {
       out = r.material->color();
       return true;
     case TweenKind::SpriteColor: {
-      const SpriteRenderer* s = TargetAs<SpriteRenderer>(r);
+      const SpriteRenderer* s = As<SpriteRenderer>(target);
       if (!s) return false;
       out = s->color();
       return true;
     }
     case TweenKind::RigidbodyPosition: {
-      const Rigidbody* body = TargetAs<Rigidbody>(r);
+      const Rigidbody* body = As<Rigidbody>(target);
       if (!body) return false;
       out = Vector4(body->position(), 0);
       return true;
@@ -91,7 +90,7 @@ bool ReadVector(const TweenRecord& r, Vector4& out) {
   }
 }
 
-bool WriteVector(TweenRecord& r, const Vector4& value) {
+bool WriteVector(TweenRecord& r, Object* target, const Vector4& value) {
   switch (r.kind) {
     case TweenKind::Position:
     case TweenKind::LocalPosition:
@@ -100,19 +99,21 @@ bool WriteVector(TweenRecord& r, const Vector4& value) {
     case TweenKind::PunchScale:
     case TweenKind::ShakePosition:
     case TweenKind::ShakeScale: {
-      Transform* t = TargetAs<Transform>(r);
+      Transform* t = As<Transform>(target);
       if (!t) return false;
-      Vector4 current = value;
-      if ((r.mask & kMaskXYZ) != kMaskXYZ) ReadVector(r, current);  // per-axis: keep the other axes
-      const Vector3 v(Masked(current, value, r.mask));
+      const bool scale = r.kind == TweenKind::LocalScale || r.kind == TweenKind::PunchScale || r.kind == TweenKind::ShakeScale;
+      Vector3 v(value);
+      if ((r.mask & kMaskXYZ) != kMaskXYZ) {  // per-axis: keep the other axes
+        const Vector3 current = r.kind == TweenKind::Position ? t->position() : scale ? t->localScale() : t->localPosition();
+        v = Vector3(Masked(Vector4(current, 0), value, r.mask));
+      }
       if (r.kind == TweenKind::Position) t->SetPosition(v);
-      else if (r.kind == TweenKind::LocalScale || r.kind == TweenKind::PunchScale || r.kind == TweenKind::ShakeScale)
-        t->SetLocalScale(v);
+      else if (scale) t->SetLocalScale(v);
       else t->SetLocalPosition(v);
       return true;
     }
     case TweenKind::AnchoredPosition: {
-      RectTransform* t = TargetAs<RectTransform>(r);
+      RectTransform* t = As<RectTransform>(target);
       if (!t) return false;
       const Vector3 v(Masked(Vector4(t->anchoredPosition3D(), 0), value, r.mask));
       if (r.mask & kMaskZ) t->SetAnchoredPosition3D(v);
@@ -120,13 +121,13 @@ bool WriteVector(TweenRecord& r, const Vector4& value) {
       return true;
     }
     case TweenKind::GraphicColor: {
-      Graphic* g = TargetAs<Graphic>(r);
+      Graphic* g = As<Graphic>(target);
       if (!g) return false;
       g->SetColor(Masked(g->color(), value, r.mask));
       return true;
     }
     case TweenKind::ImageFill: {
-      Image* image = TargetAs<Image>(r);
+      Image* image = As<Image>(target);
       if (!image) return false;
       image->SetFillAmount(value.x);
       return true;
@@ -136,13 +137,13 @@ bool WriteVector(TweenRecord& r, const Vector4& value) {
       r.material->SetColor(Masked(r.material->color(), value, r.mask));
       return true;
     case TweenKind::SpriteColor: {
-      SpriteRenderer* s = TargetAs<SpriteRenderer>(r);
+      SpriteRenderer* s = As<SpriteRenderer>(target);
       if (!s) return false;
       s->SetColor(Masked(s->color(), value, r.mask));
       return true;
     }
     case TweenKind::RigidbodyPosition: {
-      Rigidbody* body = TargetAs<Rigidbody>(r);
+      Rigidbody* body = As<Rigidbody>(target);
       if (!body) return false;
       body->MovePosition(Vector3(Masked(Vector4(body->position(), 0), value, r.mask)));
       return true;
@@ -155,8 +156,8 @@ bool WriteVector(TweenRecord& r, const Vector4& value) {
   }
 }
 
-bool ReadRotation(const TweenRecord& r, Quaternion& out) {
-  const Transform* t = TargetAs<Transform>(r);
+bool ReadRotation(const TweenRecord& r, Object* target, Quaternion& out) {
+  const Transform* t = As<Transform>(target);
   if (!t) return false;
   const bool local = r.kind == TweenKind::LocalRotation || r.kind == TweenKind::PunchRotation ||
                      r.kind == TweenKind::ShakeRotation;
@@ -164,8 +165,8 @@ bool ReadRotation(const TweenRecord& r, Quaternion& out) {
   return true;
 }
 
-bool WriteRotation(TweenRecord& r, const Quaternion& value) {
-  Transform* t = TargetAs<Transform>(r);
+bool WriteRotation(TweenRecord& r, Object* target, const Quaternion& value) {
+  Transform* t = As<Transform>(target);
   if (!t) return false;
   const bool local = r.kind == TweenKind::LocalRotation || r.kind == TweenKind::PunchRotation ||
                      r.kind == TweenKind::ShakeRotation;

@@ -28,10 +28,11 @@ json Node(const std::string& name, float z) {
 
 // A configuration with one level of one fork module, everything it needs, and nothing wrong.
 struct DataSet {
-  json configuration, level, module, area, material, weapon;
+  json configuration, level, module, area, material, weapon, notes;
 
   DataSet() {
     material = {{"type", "Material"}, {"color", {0.5, 0.5, 0.5, 1}}};
+    notes = {{"type", "LevelNotes"}, {"Levels", json::array({{{"Level", 1}, {"Lesson", "Forks"}, {"Difficulty", 2}}})}};
     weapon = {{"name", "Weapon"}, {"components", json::array({{{"type", "Weapon05"}}})}};
     area = {{"name", "Area"},
             {"components", json::array({{{"type", "ExplosionSpawner"}, {"m_ExplosionPrefabs", json::array({Asset("templates/boom.json")})}}})}};
@@ -86,6 +87,7 @@ class Validator : public ::testing::Test {
     Write("templates/boom.json", {{"name", "Boom"}});
     Write("materials/m.json", data.material);
     Write("templates/weapon.json", data.weapon);
+    if (!data.notes.is_null()) Write("config/level_notes.json", data.notes);
     engine::AssetDatabase assets(root);
     Strings lines;
     for (const auto& problem : LevelValidator(assets).Validate()) lines.push_back(problem.ToString());
@@ -147,6 +149,22 @@ TEST_F(Validator, EachBrokenRuleIsReportedWithItsFileAndPointer) {
        [](DataSet& d) { d.configuration["LevelMaker"]["Specification"][0]["ModulePrefabs"][0] = Asset("templates/modules/gone.json"); },
        "config/game_configuration.json: /LevelMaker/Specification/0/ModulePrefabs/0: asset \"templates/modules/gone.json\" could not "
        "be loaded"},
+      {"no notes on the levels", [](DataSet& d) { d.notes = nullptr; },
+       "config/level_notes.json: /: file not found"},
+      {"a level without its note", [](DataSet& d) { d.notes["Levels"] = json::array(); },
+       "config/level_notes.json: /Levels: 0 notes for 1 designed levels: every designed level needs one"},
+      {"a note out of place", [](DataSet& d) { d.notes["Levels"][0]["Level"] = 2; },
+       "config/level_notes.json: /Levels/0/Level: the note in place 1 is numbered 2: notes follow the level list"},
+      {"a note without a lesson", [](DataSet& d) { d.notes["Levels"][0]["Lesson"] = ""; },
+       "config/level_notes.json: /Levels/0/Lesson: level 1 has no lesson"},
+      {"a difficulty off the scale", [](DataSet& d) { d.notes["Levels"][0]["Difficulty"] = 11; },
+       "config/level_notes.json: /Levels/0/Difficulty: difficulty 11 is outside 1 to 10"},
+      {"a falling difficulty",
+       [](DataSet& d) {
+         d.configuration["LevelMaker"]["Specification"].push_back(d.configuration["LevelMaker"]["Specification"][0]);
+         d.notes["Levels"].push_back({{"Level", 2}, {"Lesson", "Again"}, {"Difficulty", 1}});
+       },
+       "config/level_notes.json: /Levels/1/Difficulty: difficulty 1 falls below level 1's 2: the curve only rises"},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);

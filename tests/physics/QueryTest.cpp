@@ -60,7 +60,9 @@ TEST_P(RayMasks, MasksAndTheTriggerFlagChooseWhatTheRayMeets) {
   RaycastHit hit;
   const bool hitSomething = Physics::Raycast(Vector3(0, 1, 0), Vector3(0, 0, 1), hit, 20.0f, c.mask, c.triggers);
   EXPECT_EQ(hitSomething ? hit.collider->name() : std::string(), c.expectedHit);
-  if (hitSomething) EXPECT_FLOAT_EQ(hit.distance, c.distance);
+  if (hitSomething) {
+    EXPECT_FLOAT_EQ(hit.distance, c.distance);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -156,15 +158,21 @@ TEST_F(Queries, RaysAgreeWithATestOfEveryBoxAsTheSceneChanges) {
     return best;
   };
   auto castAll = [&](const char* when) {
-    for (int i = 0; i < 200; ++i) {
+    // Mostly level rays as the cones cast them; some tilted up or down, some along an axis
+    // (either sign, negative zero included), so every axis's planes are tried from both sides.
+    static const Vector3 kAxes[] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {-0.0f, -0.0f, -1}};
+    for (int i = 0; i < 240; ++i) {
       const Vector3 o(rnd(-11, 11), rnd(0, 2), rnd(-11, 11));
       const float a = rnd(0, 6.2831853f);
-      const Vector3 d(std::sin(a), 0, std::cos(a));
+      const float tilt = i % 3 == 0 ? rnd(-0.6f, 0.6f) : 0.0f;
+      const Vector3 d = i % 8 == 7 ? kAxes[(i / 8) % 6] : glm::normalize(Vector3(std::sin(a), tilt, std::cos(a)));
       const float want = expected(o, d, 8.0f);
       RaycastHit hit;
       const bool got = Physics::Raycast(o, d, hit, 8.0f, 1u << kObstacleLayer);
       ASSERT_EQ(got, want <= 8.0f) << when << " ray " << i;
-      if (got) ASSERT_NEAR(hit.distance, want, 1e-4f) << when << " ray " << i;
+      if (got) {
+        ASSERT_NEAR(hit.distance, want, 1e-4f) << when << " ray " << i;
+      }
     }
   };
   castAll("built");

@@ -10,7 +10,10 @@ foreach(json ${replay_levels})
 endforeach()
 # A finger held from the start clears the first two levels only: a later one catches it (caught)
 # or stops it at a fork or an attack point (fork, attack), where it has to be lifted.
-foreach(case "1 cleared" "2 cleared" "3 fork" "4 attack" "5 fork" "6 caught" "7 fork" "8 attack")
+foreach(case "1 cleared" "2 cleared" "3 fork" "4 attack" "5 fork" "6 caught" "7 fork" "8 attack"
+             "9 caught" "10 caught" "11 fork" "12 caught" "13 attack" "14 fork" "15 caught" "16 fork"
+             "17 caught" "18 caught" "19 attack" "20 caught" "21 fork" "22 caught" "23 caught" "24 fork"
+             "25 fork" "26 caught" "27 caught" "28 caught" "29 fork" "30 caught")
   separate_arguments(args UNIX_COMMAND "${case}")
   list(GET args 0 number)
   add_test(NAME replays.APlainHoldOnLevel_${number} COMMAND ${CMAKE_CURRENT_LIST_DIR}/plain_hold.sh $<TARGET_FILE:tiptoe-sim> ${args})

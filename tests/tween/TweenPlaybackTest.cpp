@@ -178,6 +178,64 @@ TEST_F(TweenWorld, RotationsTurnTheWayTheirModeSays) {
   EXPECT_NEAR(std::abs(glm::dot(added->localRotation(), expected)), 1.0f, 1e-5f);
 }
 
+// Every frame of a rotation against its definition: the Euler angles of the start moved towards
+// the end (FastBeyond360), angles added about the object's own axes or the parent's, or the
+// shortest turn. One-axis and several-axis angles, other axes fixed at non-zero angles, loops
+// that carry on past the end, and a turn of nothing.
+struct RotationCase {
+  const char* name;
+  RotateMode mode;
+  Vector3 startEuler, angles;
+  LoopType loopType;
+  bool relative = false;  // FastBeyond360: `angles` are added to the start's
+};
+
+class RotationFrames : public TweenWorld, public ::testing::WithParamInterface<RotationCase> {};
+
+TEST_P(RotationFrames, FollowTheirDefinitionAtEveryFrame) {
+  const RotationCase& c = GetParam();
+  Transform* t = MakeObject();
+  t->SetLocalEulerAngles(c.startEuler);
+  const Quaternion initial = t->localRotation();
+  const Vector3 from = QuaternionToEuler(initial);
+  Tween::LocalRotate(t, c.angles, 0.5f, c.mode).SetEase(Ease::Linear).SetLoops(3, c.loopType).SetRelative(c.relative);
+  const Vector3 to = c.relative ? from + c.angles : c.angles;
+  for (int frame = 0; frame <= 14; ++frame) {
+    const float along = std::min(float(frame) * 0.125f, 1.5f) / 0.5f;  // incremental loops go past 1
+    const int loop = std::min(int(along), 2);
+    const float local = along - float(loop);
+    float e = frame * 0.125f >= 1.5f ? 1.0f : local;
+    if (c.loopType == LoopType::Incremental) e = along;
+    if (c.loopType == LoopType::Yoyo && loop == 1) e = 1 - local;  // the second play runs backwards
+    Quaternion expected;
+    switch (c.mode) {
+      case RotateMode::FastBeyond360: expected = EulerToQuaternion(from + (to - from) * e); break;
+      case RotateMode::LocalAxisAdd: expected = initial * EulerToQuaternion(c.angles * e); break;
+      case RotateMode::WorldAxisAdd: expected = EulerToQuaternion(c.angles * e) * initial; break;
+      case RotateMode::Fast: expected = glm::slerp(initial, EulerToQuaternion(c.angles), e); break;
+    }
+    ASSERT_NEAR(std::abs(glm::dot(t->localRotation(), glm::normalize(expected))), 1.0f, 2e-6f)
+        << c.name << " frame " << frame;
+    Frames(1);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, RotationFrames,
+    ::testing::Values(
+        RotationCase{"beyond360_y", RotateMode::FastBeyond360, {20, 10, 30}, {0, 390, 0}, LoopType::Restart, true},
+        RotationCase{"beyond360_x", RotateMode::FastBeyond360, {20, 10, 30}, {-220, 0, 0}, LoopType::Yoyo, true},
+        RotationCase{"beyond360_z", RotateMode::FastBeyond360, {20, 10, 30}, {0, 0, 270}, LoopType::Incremental, true},
+        RotationCase{"beyond360_xyz", RotateMode::FastBeyond360, {20, 10, 30}, {90, 200, -40}, LoopType::Restart},
+        RotationCase{"beyond360_still", RotateMode::FastBeyond360, {20, 10, 30}, {20, 10, 30}, LoopType::Restart},
+        RotationCase{"local_add_x", RotateMode::LocalAxisAdd, {0, 90, 0}, {270, 0, 0}, LoopType::Incremental},
+        RotationCase{"local_add_xz", RotateMode::LocalAxisAdd, {0, 90, 0}, {45, 0, 60}, LoopType::Yoyo},
+        RotationCase{"world_add_z", RotateMode::WorldAxisAdd, {30, 0, 0}, {0, 0, -120}, LoopType::Incremental},
+        RotationCase{"world_add_none", RotateMode::WorldAxisAdd, {30, 0, 0}, {0, 0, 0}, LoopType::Restart},
+        RotationCase{"fast", RotateMode::Fast, {0, 30, 0}, {60, 250, 10}, LoopType::Yoyo},
+        RotationCase{"fast_still", RotateMode::Fast, {0, 30, 0}, {0, 30, 0}, LoopType::Restart}),
+    [](const ::testing::TestParamInfo<RotationCase>& info) { return std::string(info.param.name); });
+
 TEST_F(TweenWorld, LookAtWithAnAxisConstraintTurnsAboutThatAxisOnly) {
   Transform* guard = MakeObject();
   guard->SetEulerAngles(Vector3(10, 0, 0));

@@ -103,6 +103,7 @@ class Runner {
     settings_.dev = options.dev;
     settings_.platform = options.platform;
     settings_.servicesFile = options.servicesFile;
+    settings_.navMeshBake = options.navMeshBake;
   }
 
   // Runs `plan` until the level ends or, after the press that leaves its last decided stop, the

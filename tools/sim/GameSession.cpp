@@ -7,8 +7,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/core/Log.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/input/InputSystem.h"
+#include "engine/nav/NavMeshBuildCache.h"
 #include "engine/platform/Clock.h"
 #include "engine/storage/Prefs.h"
 #include "engine/storage/SqliteKeyValueStore.h"
@@ -77,6 +79,8 @@ bool GameSession::Start(std::string& error) {
   engine::Prefs::Use(wrapStore ? wrapStore(std::move(store)) : std::move(store));
   if (beforeScene) beforeScene();
 
+  UseNavMeshBake();
+
   engine::DataErrors problems;
   if (!engine::PhysicsSettings::ApplyProjectSettings(problems)) {
     error = "the project settings could not be applied:";
@@ -94,6 +98,22 @@ bool GameSession::Start(std::string& error) {
     return false;
   }
   return true;
+}
+
+// The levels' meshes baked with the program; without them each level's first load builds its mesh.
+void GameSession::UseNavMeshBake() {
+  engine::NavMeshBuildCache& cache = engine::NavMeshBuildCache::Shared();
+  if (settings_.navMeshBake.empty()) {
+    cache.UseBaked({});
+    return;
+  }
+  // Said once a program, not at each of the solver's launches.
+  static std::string warnedFor;
+  std::string why;
+  if (!cache.UseBakedFile(settings_.navMeshBake, why) && warnedFor != settings_.navMeshBake) {
+    engine::Log::Warning("navigation meshes are built at each level's first load: {}", why);
+    warnedFor = settings_.navMeshBake;
+  }
 }
 
 void GameSession::Step(float realSeconds) {

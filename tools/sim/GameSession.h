@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/core/Runtime.h"
+#include "engine/nav/NavMeshBakeFile.h"
 #include "engine/platform/Platform.h"
 #include "engine/storage/KeyValueStore.h"
 #include "tools/sim/InputScript.h"
@@ -24,6 +25,7 @@ struct SessionSettings {
   engine::Platform platform = engine::Platform::Desktop;
   std::string servicesFile;  // the outside services' stand-ins; empty: their defaults
   bool playerActsOnAds = false;  // the player closes full-screen ads (the desktop program)
+  std::string navMeshBake = engine::NavMeshBakeFile::BuiltPath();  // baked meshes; "": build every mesh
 };
 
 class GameSession {
@@ -57,6 +59,7 @@ class GameSession {
   bool inputFinished() const { return next_ >= script_.actions.size() && !clickRelease_; }
 
  private:
+  void UseNavMeshBake();
   void ApplyDueActions();
   void Apply(const InputAction& action);
 

@@ -24,6 +24,9 @@ const char* SimOptions::Usage() {
          "  --autoplay            search an input that clears --level (each try from a fresh launch)\n"
          "  --level N             the level --autoplay plays (default 1)\n"
          "  --replay-out FILE     where --autoplay writes the winning input (default: standard output)\n"
+         "  --navmesh-bake FILE   navigation meshes baked ahead of time (default: the build's; none: build them)\n"
+         "  --bake-navmeshes FILE walk every level, build its navigation mesh and bake them all into FILE\n"
+         "  --check-navmesh-bake  walk every level: each mesh must load from the bake, as a build makes it\n"
          "  --help                this text\n";
 }
 
@@ -105,6 +108,12 @@ std::optional<SimOptions> SimOptions::Parse(const std::vector<std::string>& args
       levelGiven = true;
     }
     else if (a == "--replay-out") { if (!value(o.replayOut)) return std::nullopt; }
+    else if (a == "--navmesh-bake") {
+      if (!value(o.navMeshBake)) return std::nullopt;
+      if (o.navMeshBake == "none") o.navMeshBake.clear();
+    }
+    else if (a == "--bake-navmeshes") { if (!value(o.bakeNavMeshesTo)) return std::nullopt; }
+    else if (a == "--check-navmesh-bake") o.checkNavMeshBake = true;
     else if (a == "--help" || a == "-h") o.help = true;
     else {
       error = "unknown option " + a;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/nav/NavMeshBakeFile.h"
 #include "engine/platform/Platform.h"
 
 namespace sim {
@@ -26,6 +27,9 @@ struct SimOptions {
   bool autoplay = false;        // search an input that clears --level
   int level = 1;                // the level --autoplay plays
   std::string replayOut;        // where --autoplay writes the winning input
+  std::string navMeshBake = engine::NavMeshBakeFile::BuiltPath();  // "" (none): build every mesh
+  std::string bakeNavMeshesTo;  // walk every level and bake their navigation meshes here
+  bool checkNavMeshBake = false;  // walk every level: each mesh must come from navMeshBake as built
   bool help = false;
 
   // Parses argv; returns nullopt with `error` set on a bad command line.

@@ -27,6 +27,7 @@ int RunSimulation(const SimOptions& options) {
   settings.dev = options.dev;
   settings.platform = options.platform;
   settings.servicesFile = options.servicesFile;
+  settings.navMeshBake = options.navMeshBake;
 
   TraceWriter writer;
   if (!options.traceFile.empty() && !writer.Open(options.traceFile)) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "tools/sim/Autoplay.h"
+#include "tools/sim/NavMeshBakeRun.h"
 #include "tools/sim/SimOptions.h"
 #include "tools/sim/SimRun.h"
 
@@ -21,5 +22,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (options->autoplay) return sim::RunAutoplay(*options);
+  if (!options->bakeNavMeshesTo.empty()) return sim::RunNavMeshBake(*options);
+  if (options->checkNavMeshBake) return sim::RunNavMeshBakeCheck(*options);
   return options->validate ? sim::RunValidation(*options) : sim::RunSimulation(*options);
 }
