@@ -134,6 +134,8 @@ void BuildDemoScene() {
   AddShape("Crate_2", PrimitiveType::Box, {2.2f, 0.75f, 9}, {1.5f, 1.5f, 1.5f}, crate);
   AddShape("Crate_3", PrimitiveType::Box, {-1.5f, 0.4f, 14}, {0.8f, 0.8f, 0.8f}, crate);
   AddShape("Player", PrimitiveType::Capsule, {0, 1, 1}, {0.7f, 0.5f, 0.7f}, player);
+  // Just below the bottom of the picture: only its shadow, thrown forward, is seen.
+  AddShape("Pillar", PrimitiveType::Box, {0, 2.5f, -4.6f}, {0.8f, 5, 0.8f}, wall);
   GameObject* guardObject = AddShape("Guard", PrimitiveType::Capsule, {0.5f, 1, 12}, {0.8f, 0.5f, 0.8f}, guard);
   guardObject->transform()->SetEulerAngles({0, 180, 0});
 

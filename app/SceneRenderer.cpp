@@ -4,8 +4,10 @@
 #include <cmath>
 
 #include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "app/Frustum.h"
+#include "app/ShadowFit.h"
 #include "app/Shaders.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -25,6 +27,8 @@ constexpr int kMaxLights = 8;
 constexpr float kAmbient = 0.45f;         // share of a lit surface's colour seen without any light
 constexpr int kShadowMapSize = 1024;
 constexpr float kShadowReach = 75.0f;     // metres of the view that get shadows: a module and a bit
+constexpr float kShadowCasterMargin = 30.0f;  // casters this far beyond the view towards the sun still cast
+constexpr float kShadowFloor = -0.5f;         // levels' floors are at 0; a little lower for holes
 constexpr float kFogStart = 55.0f;        // the far haze, from the eye: past the framed module
 constexpr float kFogEnd = 120.0f;
 constexpr uint64_t kKeepUnusedFrames = 300;  // GPU copies of things not drawn this long are freed
@@ -162,19 +166,25 @@ void SceneRenderer::DrawCamera(engine::RenderWorld& world, engine::Camera& camer
   } else {
     glClear(GL_DEPTH_BUFFER_BIT);
   }
-  const engine::Matrix4 view = camera.worldToCameraMatrix();
+  // A screen shake moves the picture, never the camera.
+  const engine::Matrix4 view = glm::translate(engine::Matrix4(1.0f), -camera.viewShake()) * camera.worldToCameraMatrix();
   const engine::Matrix4 viewProjection = camera.projectionMatrix(float(width) / float(std::max(height, 1))) * view;
   const engine::Transform* eye = camera.transform();
   cameraRight_ = eye->right();
   cameraUp_ = eye->up();
   const engine::Vector3 eyePosition = eye->position();
-  Collect(world, view, Frustum(viewProjection));
 
   glUseProgram(program_.id());
   const engine::Vector3 sun = UploadLights(world);
   const bool shadowed = shadows() && first;
+  const engine::Matrix4 lightViewProjection =
+      shadowed ? ShadowFit::LightViewProjection(sun, glm::inverse(viewProjection), eyePosition, kShadowReach,
+                                                kShadowCasterMargin, shadowMap_.size())
+               : engine::Matrix4(1.0f);
+  const Frustum shadowVolume(lightViewProjection);
+  Collect(world, view, Frustum(viewProjection), shadowed ? &shadowVolume : nullptr, sun);
   if (shadowed) {
-    DrawShadowMap(sun, viewProjection, eyePosition, width, height);
+    DrawShadowMap(lightViewProjection, width, height);
     glUseProgram(program_.id());
   }
   glUniform1i(u_.shadows, shadowed ? 1 : 0);
@@ -217,17 +227,11 @@ void SceneRenderer::DrawCamera(engine::RenderWorld& world, engine::Camera& camer
   glDisable(GL_BLEND);
 }
 
-void SceneRenderer::DrawShadowMap(const engine::Vector3& lightDirection, const engine::Matrix4& viewProjection,
-                                  const engine::Vector3& eye, int width, int height) {
-  shadowMap_.Begin(lightDirection, glm::inverse(viewProjection), eye, kShadowReach);
-  // What the camera sees casts; a caster just outside the view loses its shadow, which is rarely seen.
-  for (const DrawItem& d : opaque_) {
-    const auto& renderer = *static_cast<const engine::MeshRenderer*>(items_[d.index].object);
-    const engine::Material* material = renderer.sharedMaterial();
-    if (material && material->mode() != engine::MaterialMode::Lit) continue;  // markers and lines
-    if (const GpuMesh* gpu = meshes_.Get(*renderer.DrawnMesh(), frame_))
-      shadowMap_.DrawCaster(renderer.transform()->localToWorldMatrix(), *gpu);
-  }
+void SceneRenderer::DrawShadowMap(const engine::Matrix4& lightViewProjection, int width, int height) {
+  shadowMap_.Begin(lightViewProjection);
+  for (const engine::MeshRenderer* renderer : casters_)
+    if (const GpuMesh* gpu = meshes_.Get(*renderer->DrawnMesh(), frame_))
+      shadowMap_.DrawCaster(renderer->transform()->localToWorldMatrix(), *gpu);
   shadowMap_.End(width, height);
 }
 
@@ -267,10 +271,12 @@ engine::Vector3 SceneRenderer::UploadLights(engine::RenderWorld& world) {
   return shadowLight >= 0 ? engine::Vector3(direction[shadowLight]) : engine::Vector3(0, -1, 0);
 }
 
-void SceneRenderer::Collect(engine::RenderWorld& world, const engine::Matrix4& view, const Frustum& frustum) {
+void SceneRenderer::Collect(engine::RenderWorld& world, const engine::Matrix4& view, const Frustum& frustum,
+                            const Frustum* shadowVolume, const engine::Vector3& sun) {
   items_.clear();
   opaque_.clear();
   transparent_.clear();
+  casters_.clear();
   auto add = [&](ItemKind kind, const void* object, const engine::AxisAlignedBox& box, bool transparent, int order) {
     if (!frustum.MayContain(box)) return;
     const float depth = ViewDepth(view, box.center());
@@ -285,7 +291,15 @@ void SceneRenderer::Collect(engine::RenderWorld& world, const engine::Matrix4& v
       const engine::Mesh* mesh = m->DrawnMesh();
       if (!mesh || mesh->triangleCount() == 0) continue;
       const engine::Material* material = r->sharedMaterial();
-      add(ItemKind::Mesh, m, m->bounds(), material && material->IsTransparent(), r->sortingOrder());
+      const bool transparent = material && material->IsTransparent();
+      const engine::AxisAlignedBox& box = m->bounds();
+      add(ItemKind::Mesh, m, box, transparent, r->sortingOrder());
+      // Solid lit surfaces cast, when their shadow can reach the picture; markers, lines and
+      // see-through ones do not.
+      if (shadowVolume && !transparent && (!material || material->mode() == engine::MaterialMode::Lit) &&
+          shadowVolume->MayContain(box) &&
+          frustum.MayContain(ShadowFit::ShadowOf(box, sun, kShadowFloor, kShadowCasterMargin)))
+        casters_.push_back(m);
     } else if (const auto* s = dynamic_cast<const engine::SpriteRenderer*>(r)) {
       if (!s->sprite()) continue;
       add(ItemKind::Sprite, s, s->bounds(), true, r->sortingOrder());

@@ -61,9 +61,11 @@ class SceneRenderer {
   void DrawCamera(engine::RenderWorld& world, engine::Camera& camera, int width, int height, bool first);
   // Returns the direction the shadow-casting light shines, and sets its index for the shaders.
   engine::Vector3 UploadLights(engine::RenderWorld& world);
-  void DrawShadowMap(const engine::Vector3& lightDirection, const engine::Matrix4& viewProjection,
-                     const engine::Vector3& eye, int width, int height);
-  void Collect(engine::RenderWorld& world, const engine::Matrix4& view, const Frustum& frustum);
+  void DrawShadowMap(const engine::Matrix4& lightViewProjection, int width, int height);
+  // What the camera sees into the draw lists, and, given the light's box and direction, what casts
+  // a shadow into the picture (also from outside it) into casters_.
+  void Collect(engine::RenderWorld& world, const engine::Matrix4& view, const Frustum& frustum,
+               const Frustum* shadowVolume, const engine::Vector3& sun);
   void DrawMesh(const engine::MeshRenderer& renderer);
   void DrawSprite(const engine::SpriteRenderer& renderer);
   void DrawParticles(const engine::ParticleSystem& effect);
@@ -83,6 +85,7 @@ class SceneRenderer {
   std::vector<uint32_t> particleIndices_;
   size_t particleIndexCapacity_ = 0;
 
+  std::vector<const engine::MeshRenderer*> casters_;  // this frame's shadow casters, seen or not
   std::vector<Item> items_;
   std::vector<DrawItem> opaque_;
   std::vector<DrawItem> transparent_;

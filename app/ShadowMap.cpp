@@ -1,18 +1,10 @@
 #include "app/ShadowMap.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "app/Shaders.h"
 
 namespace app {
-
-namespace {
-// Casters up to this far behind the view's box (towards the light) still throw their shadow in.
-constexpr float kCasterMargin = 30.0f;
-}  // namespace
 
 ShadowMap::~ShadowMap() {
   if (framebuffer_) glDeleteFramebuffers(1, &framebuffer_);
@@ -51,36 +43,8 @@ bool ShadowMap::Init(int size, std::string& error) {
   return true;
 }
 
-void ShadowMap::Begin(const engine::Vector3& lightDirection, const engine::Matrix4& inverseViewProjection,
-                      const engine::Vector3& eye, float reach) {
-  const engine::Vector3 dir = glm::normalize(lightDirection);
-  const engine::Vector3 up = std::fabs(dir.y) > 0.99f ? engine::Vector3(0, 0, 1) : engine::Vector3(0, 1, 0);
-  const engine::Matrix4 lightView = glm::lookAt(engine::Vector3(0), dir, up);
-  engine::Vector3 lo(1e30f), hi(-1e30f);
-  for (int x = -1; x <= 1; x += 2)
-    for (int y = -1; y <= 1; y += 2)
-      for (int z = -1; z <= 1; z += 2) {
-        const engine::Vector4 h = inverseViewProjection * engine::Vector4(float(x), float(y), float(z), 1.0f);
-        engine::Vector3 corner = engine::Vector3(h) / h.w;
-        // The far corners stop at `reach`: past it shadows are too small to matter.
-        const engine::Vector3 ray = corner - eye;
-        const float length = glm::length(ray);
-        if (length > reach) corner = eye + ray * (reach / length);
-        const engine::Vector3 inLight = engine::Vector3(lightView * engine::Vector4(corner, 1.0f));
-        lo = glm::min(lo, inLight);
-        hi = glm::max(hi, inLight);
-      }
-  // Snap the box to whole texels so edges do not crawl while the camera glides.
-  const float texel = std::max(hi.x - lo.x, hi.y - lo.y) / float(size_);
-  if (texel > 0) {
-    lo.x = std::floor(lo.x / texel) * texel;
-    lo.y = std::floor(lo.y / texel) * texel;
-    hi.x = lo.x + texel * float(size_);
-    hi.y = lo.y + texel * float(size_);
-  }
-  // The light looks down -z of its view: near is -(hi.z), pulled back for casters behind the box.
-  const engine::Matrix4 projection = glm::ortho(lo.x, hi.x, lo.y, hi.y, -hi.z - kCasterMargin, -lo.z);
-  lightViewProjection_ = projection * lightView;
+void ShadowMap::Begin(const engine::Matrix4& lightViewProjection) {
+  lightViewProjection_ = lightViewProjection;
   const engine::Matrix4 bias = glm::translate(engine::Matrix4(1.0f), engine::Vector3(0.5f)) *
                                glm::scale(engine::Matrix4(1.0f), engine::Vector3(0.5f));
   worldToShadow_ = bias * lightViewProjection_;

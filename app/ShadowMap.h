@@ -1,7 +1,7 @@
 #pragma once
 // One directional light's shadow map: a depth texture rendered from the light over the part of the
-// view that matters (the first `reach` metres in front of the camera), then sampled by the scene
-// program with a few filtered taps for soft edges.
+// view that matters (the box of app/ShadowFit), then sampled by the scene program with a filtered
+// tap for soft edges.
 #include <epoxy/gl.h>
 
 #include <string>
@@ -22,10 +22,8 @@ class ShadowMap {
   // False (with the reason) when the driver cannot give a depth framebuffer; the scene then draws
   // without shadows.
   bool Init(int size, std::string& error);
-  // Fits the light's box round the view frustum's first `reach` metres, binds the depth target and
-  // its program. `lightDirection` is where the light shines.
-  void Begin(const engine::Vector3& lightDirection, const engine::Matrix4& inverseViewProjection,
-             const engine::Vector3& eye, float reach);
+  // Binds the depth target and its program for the light's box (app/ShadowFit).
+  void Begin(const engine::Matrix4& lightViewProjection);
   void DrawCaster(const engine::Matrix4& model, const GpuMesh& mesh) const;
   // Back to the default framebuffer and the screen's viewport.
   void End(int width, int height) const;

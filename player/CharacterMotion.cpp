@@ -24,6 +24,10 @@ constexpr float kTrembleSeconds = 0.9f;
 constexpr float kHandsUp = 0.55f;
 constexpr float kHopHeight = 0.22f;
 constexpr float kHopsPerSecond = 2.2f;
+constexpr float kPushSeconds = 0.35f;
+constexpr float kPushReach = 0.35f;
+constexpr float kFootStride = 0.22f;
+constexpr float kFootLift = 0.1f;
 
 float Approach(float value, float target, float step) {
   return value < target ? std::min(target, value + step) : std::max(target, value - step);
@@ -39,7 +43,9 @@ CharacterMotion::Rest CharacterMotion::RestOf(const Transform* t) {
 
 void CharacterMotion::Awake() {
   m_Animator = GetComponent<Animator>();
-  if (Animator* animator = m_Animator.Get()) animator->onTrigger.Add(this, &CharacterMotion::onTrigger);
+  Animator* animator = m_Animator.Get();
+  if (!animator) return;
+  animator->onTrigger.Add(this, &CharacterMotion::onTrigger);
   if (GameManager* gameManager = FindGameManager()) {
     m_GameManager = gameManager;
     gameManager->OnLevelCompleted.Add(this, &CharacterMotion::onLevelCompleted);
@@ -58,6 +64,8 @@ void CharacterMotion::OnDestroy() {
 void CharacterMotion::onTrigger(const std::string& i_Trigger) {
   if (i_Trigger == "Stop") {
     if (m_Walk > 0.3f) m_SettleTime = 0;
+  } else if (i_Trigger == "Toggle") {
+    m_PushTime = 0;
   } else if (i_Trigger == "Busted") {
     m_Mood = Mood::Caught;
     m_MoodTime = 0;
@@ -80,6 +88,8 @@ void CharacterMotion::LateUpdate() {
     m_BodyRest = RestOf(m_Body.Get());
     m_LeftRest = RestOf(m_LeftHand.Get());
     m_RightRest = RestOf(m_RightHand.Get());
+    m_LeftFootRest = RestOf(m_LeftFoot.Get());
+    m_RightFootRest = RestOf(m_RightFoot.Get());
     m_HasRest = true;
   }
   const float dt = Time::DeltaTime();
@@ -99,11 +109,13 @@ void CharacterMotion::LateUpdate() {
   m_Phase = std::fmod(m_Phase + dt * kWalkStride * (1.0f + 1.2f * m_Run), 2.0f * 3.14159265f);
   m_MoodTime += dt;
   if (m_SettleTime >= 0) m_SettleTime = m_SettleTime + dt > kSettleSeconds ? -1 : m_SettleTime + dt;
+  if (m_PushTime >= 0) m_PushTime = m_PushTime + dt > kPushSeconds ? -1 : m_PushTime + dt;
 
   const float swing = std::sin(m_Phase);
   float pitch = kRunLeanDegrees * m_Run, roll = kSwayDegrees * swing * m_Walk;
   float lift = 0, squash = 0, handsUp = 0, handsSwing = kHandSwing * swing * m_Walk * (1.0f + m_Run);
   if (m_SettleTime >= 0) squash = kSettleDip * std::sin(3.14159265f * m_SettleTime / kSettleSeconds);
+  const float push = m_PushTime >= 0 ? kPushReach * std::sin(3.14159265f * m_PushTime / kPushSeconds) : 0.0f;
   if (m_Mood == Mood::Caught) {
     const float fade = std::max(0.0f, 1.0f - m_MoodTime / kTrembleSeconds);
     roll += 6.0f * std::sin(m_MoodTime * 45.0f) * fade;
@@ -122,12 +134,21 @@ void CharacterMotion::LateUpdate() {
   if (Transform* hand = m_LeftHand.Get())
     hand->SetLocalPosition(m_LeftRest.position + Vector3(-handsUp * 0.2f, handsUp + lift, handsSwing));
   if (Transform* hand = m_RightHand.Get())
-    hand->SetLocalPosition(m_RightRest.position + Vector3(handsUp * 0.2f, handsUp + lift, -handsSwing));
+    hand->SetLocalPosition(m_RightRest.position + Vector3(handsUp * 0.2f, handsUp + lift + push * 0.3f, push - handsSwing));
+  // A foot steps with the opposite hand and is lifted while it swings forward.
+  const float stride = kFootStride * swing * m_Walk * (1.0f + m_Run);
+  const float step = kFootLift * std::cos(m_Phase) * m_Walk;
+  if (Transform* foot = m_LeftFoot.Get())
+    foot->SetLocalPosition(m_LeftFootRest.position + Vector3(0, lift + std::max(0.0f, -step), -stride));
+  if (Transform* foot = m_RightFoot.Get())
+    foot->SetLocalPosition(m_RightFootRest.position + Vector3(0, lift + std::max(0.0f, step), stride));
 }
 
 TIPTOE_COMPONENT(CharacterMotion, engine::Behaviour) {
   type.Field("m_Body", &CharacterMotion::m_Body);
   type.Field("m_LeftHand", &CharacterMotion::m_LeftHand);
   type.Field("m_RightHand", &CharacterMotion::m_RightHand);
+  type.Field("m_LeftFoot", &CharacterMotion::m_LeftFoot);
+  type.Field("m_RightFoot", &CharacterMotion::m_RightFoot);
   type.Field("m_WalkSpeed", &CharacterMotion::m_WalkSpeed);
 }

@@ -35,6 +35,7 @@ constexpr float kSurfaceDelaySeconds = 0.1f;   // real time
 constexpr float kAutoToggleSeconds = 0.35f;    // real time
 constexpr float kTrailDelayPerCheckPointSize = 0.07f;
 constexpr float kDustSeconds = 2.0f;
+constexpr float kSettledSpeed = 0.05f;  // units a second below which a braking character stands
 const Vector3 kLookBelowCamera(0, -15, 0);
 const char* const kHoppingSound = "HoppingSound";
 
@@ -453,15 +454,24 @@ void PlayerMovement::PresentStanding() {
   if (m_Switch) {
     if (GameManager* gameManager = m_GameManager.Get())
       Tween::LookAt(mesh->transform(), gameManager->SwitchPos(), kTurnSeconds).SetId(this);
-  } else if (Camera* camera = Camera::main()) {
-    Tween::LookAt(mesh->transform(), camera->transform()->position() + kLookBelowCamera, kTurnSeconds)
-        .SetDelay(kTurnSeconds)
-        .SetId(this);
   }
+  // A character that has reached its node still brakes onto it: it keeps facing its way and
+  // hopping until it stands, and only then turns to the camera and lands.
+  if (Settling()) return;
+  if (!m_Switch)
+    if (Camera* camera = Camera::main())
+      Tween::LookAt(mesh->transform(), camera->transform()->position() + kLookBelowCamera, kTurnSeconds)
+          .SetDelay(kTurnSeconds)
+          .SetId(this);
   // Landing ends the bounce, once the character has stood for a moment.
   Tween::LocalMoveY(mesh->transform(), 0, 0).SetDelay(kTurnSeconds).SetId(this).OnStart([mesh = Ref<GameObject>(mesh)] {
     if (mesh) Tween::Kill(mesh.Get());
   });
+}
+
+bool PlayerMovement::Settling() const {
+  const NavMeshAgent* agent = m_NavMeshAgent.Get();
+  return agent && agent->isActiveAndEnabled() && glm::length(agent->velocity()) > kSettledSpeed;
 }
 
 void PlayerMovement::StartBounce() {

@@ -124,6 +124,7 @@ class PlayerMovement : public Singleton<PlayerMovement> {
   void HoldCheck();
   void PresentWalking();
   void PresentStanding();
+  bool Settling() const;
   void Puff();
   void StartBounce();
 

@@ -26,6 +26,7 @@ NavMeshAgent::~NavMeshAgent() {
 void NavMeshAgent::SetSpeed(float value) { speed_ = std::max(value, 0.0f); }
 void NavMeshAgent::SetAngularSpeed(float value) { angularSpeed_ = std::max(value, 0.0f); }
 void NavMeshAgent::SetAcceleration(float value) { acceleration_ = std::max(value, 0.0f); }
+void NavMeshAgent::SetDeceleration(float value) { deceleration_ = std::max(value, 0.0f); }
 void NavMeshAgent::SetStoppingDistance(float value) { stoppingDistance_ = std::max(value, 0.0f); }
 void NavMeshAgent::SetRadius(float value) { radius_ = std::max(value, 0.0f); }
 void NavMeshAgent::SetHeight(float value) { height_ = std::max(value, 0.0f); }
@@ -168,9 +169,10 @@ void NavMeshAgent::Tick(float deltaTime) {
     currentSpeed_ = 0;
     return;
   }
+  const float braking = std::max(acceleration_, deceleration_);
   float desired = isStopped_ ? 0.0f : speed_;
-  if (autoBraking_) desired = std::min(desired, std::sqrt(2 * acceleration_ * toStop));
-  currentSpeed_ = MoveTowards(currentSpeed_, desired, acceleration_ * deltaTime);
+  if (autoBraking_) desired = std::min(desired, std::sqrt(2 * braking * toStop));
+  currentSpeed_ = MoveTowards(currentSpeed_, desired, (currentSpeed_ < desired ? acceleration_ : braking) * deltaTime);
   // Walk the corners, never past the point where it has to stop.
   float budget = std::min(currentSpeed_ * deltaTime, toStop);
   const auto& corners = path_.corners();
@@ -212,6 +214,7 @@ TIPTOE_COMPONENT(NavMeshAgent, Behaviour) {
   type.Property("speed", &NavMeshAgent::speed, &NavMeshAgent::SetSpeed);
   type.Property("angularSpeed", &NavMeshAgent::angularSpeed, &NavMeshAgent::SetAngularSpeed);
   type.Property("acceleration", &NavMeshAgent::acceleration, &NavMeshAgent::SetAcceleration);
+  type.Property("deceleration", &NavMeshAgent::deceleration, &NavMeshAgent::SetDeceleration);
   type.Property("stoppingDistance", &NavMeshAgent::stoppingDistance, &NavMeshAgent::SetStoppingDistance);
   type.Property("autoBraking", &NavMeshAgent::autoBraking, &NavMeshAgent::SetAutoBraking);
   type.Property("radius", &NavMeshAgent::radius, &NavMeshAgent::SetRadius);

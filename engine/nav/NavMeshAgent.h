@@ -2,8 +2,10 @@
 // Moves its object over the navigation mesh towards a destination, in the navigation phase of
 // every frame (after Update).
 //  - It walks the path's corners, speeding up at `acceleration` (units/s²) to `speed`; with
-//    autoBraking it slows down so as to stop `stoppingDistance` short of the end; it turns its
-//    object about Y towards where it goes at `angularSpeed` (degrees/s).
+//    autoBraking it slows down so as to stop `stoppingDistance` short of the end, braking at
+//    `deceleration` when that is firmer than `acceleration` (a walker that starts gently can still
+//    come to rest in a step or two); it turns its object about Y towards where it goes at
+//    `angularSpeed` (degrees/s).
 //  - Its position is its object's position minus `baseOffset` along Y, kept on the mesh. Moving the
 //    object from outside places the agent there (a move of more than a unit re-plans the path).
 //  - When the meshes change (a surface rebuilt), it finds its place again and re-plans to its
@@ -35,6 +37,8 @@ class NavMeshAgent : public Behaviour {
   void SetAngularSpeed(float value);
   float acceleration() const { return acceleration_; }
   void SetAcceleration(float value);
+  float deceleration() const { return deceleration_; }
+  void SetDeceleration(float value);
   float stoppingDistance() const { return stoppingDistance_; }
   void SetStoppingDistance(float value);
   bool autoBraking() const { return autoBraking_; }
@@ -94,6 +98,7 @@ class NavMeshAgent : public Behaviour {
   float speed_ = 3.5f;
   float angularSpeed_ = 120.0f;
   float acceleration_ = 8.0f;
+  float deceleration_ = 0.0f;  // 0: brakes at acceleration_
   float stoppingDistance_ = 0.0f;
   bool autoBraking_ = true;
   float radius_ = 0.5f;

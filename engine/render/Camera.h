@@ -42,6 +42,12 @@ class Camera : public Behaviour {
   Vector3 ScreenToWorldPoint(const Vector3& screen, const Vector2& screenSize) const;
   Vector3 ViewportToWorldPoint(const Vector3& viewport) const;
 
+  // A shake of the picture only: an offset in camera space (x right, y up) that the app adds to
+  // the view it draws. The camera's object and every conversion here stay where they are, so the
+  // game's camera moves (along z only) and its screen points are untouched.
+  const Vector3& viewShake() const { return viewShake_; }
+  void SetViewShake(const Vector3& offset) { viewShake_ = offset; }
+
   // For the app's drawing: world to camera space (+Z forward) and camera space to clip space
   // (OpenGL depth range -1..1).
   Matrix4 worldToCameraMatrix() const;
@@ -60,6 +66,7 @@ class Camera : public Behaviour {
   float depth_ = 0;
   int pixelWidth_ = 1080;
   int pixelHeight_ = 1920;
+  Vector3 viewShake_{0, 0, 0};
 };
 
 }  // namespace engine

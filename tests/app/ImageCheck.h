@@ -10,6 +10,7 @@
 #include <array>
 #include <cctype>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -103,6 +104,20 @@ inline double ShareDiffering(const Image& a, const Image& b, int threshold = 12)
         break;
       }
   return a.rgb.empty() ? 0.0 : double(differing) / double(a.rgb.size() / 3);
+}
+
+// The part of an image from (x0, y0) up to, not including, (x1, y1), in pixels from the top left;
+// clipped to the image.
+inline Image Crop(const Image& image, int x0, int y0, int x1, int y1) {
+  x0 = std::clamp(x0, 0, image.width), x1 = std::clamp(x1, x0, image.width);
+  y0 = std::clamp(y0, 0, image.height), y1 = std::clamp(y1, y0, image.height);
+  Image out{x1 - x0, y1 - y0, {}};
+  out.rgb.reserve(size_t(out.width) * size_t(out.height) * 3);
+  for (int y = y0; y < y1; ++y) {
+    const auto row = image.rgb.begin() + (std::ptrdiff_t(y) * image.width + x0) * 3;
+    out.rgb.insert(out.rgb.end(), row, row + std::ptrdiff_t(out.width) * 3);
+  }
+  return out;
 }
 
 // "0.42,0.68,0.47" (0..1 each) or "#6BAD78"; false for anything else.

@@ -28,7 +28,7 @@ bool Load(const std::string& file, imagecheck::Image& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string file, size;
+  std::string file, size, regionText;
   std::string colourText;
   double minShare = 0.05;
   std::string tallText, otherFile;
@@ -43,6 +43,7 @@ int main(int argc, char** argv) {
     else if (a == "--min-height" && hasValue) minHeight = std::atof(argv[++i]);
     else if (a == "--differs" && hasValue) otherFile = argv[++i];
     else if (a == "--min-differing" && hasValue) minDiffering = std::atof(argv[++i]);
+    else if (a == "--region" && hasValue) regionText = argv[++i];  // X0,Y0,X1,Y1 from the top left: --differs counts there only
     else if (!a.empty() && a[0] != '-' && file.empty()) file = a;
     else {
       std::fprintf(stderr, "usage: %s FILE.png --size WxH --colour R,G,B [--min-share S]\n", argv[0]);
@@ -50,8 +51,11 @@ int main(int argc, char** argv) {
     }
   }
   int wantW = 0, wantH = 0;
+  int region[4] = {0, 0, 0, 0};
   imagecheck::Rgb colour, tall;
   if (file.empty() || std::sscanf(size.c_str(), "%dx%d", &wantW, &wantH) != 2 ||
+      (!regionText.empty() &&
+       std::sscanf(regionText.c_str(), "%d,%d,%d,%d", &region[0], &region[1], &region[2], &region[3]) != 4) ||
       !imagecheck::ParseColour(colourText, colour) || (!tallText.empty() && !imagecheck::ParseColour(tallText, tall))) {
     std::fprintf(stderr, "usage: %s FILE.png --size WxH --colour R,G,B [--min-share S]\n", argv[0]);
     return 2;
@@ -89,7 +93,10 @@ int main(int argc, char** argv) {
   if (!otherFile.empty()) {
     imagecheck::Image other;
     if (!Load(otherFile, other)) return 1;
-    const double differing = imagecheck::ShareDiffering(image, other);
+    const double differing =
+        regionText.empty() ? imagecheck::ShareDiffering(image, other)
+                           : imagecheck::ShareDiffering(imagecheck::Crop(image, region[0], region[1], region[2], region[3]),
+                                                        imagecheck::Crop(other, region[0], region[1], region[2], region[3]));
     if (differing < minDiffering) {
       std::fprintf(stderr, "FAIL %s: differs from %s in %.2f%% of its pixels, expected at least %.2f%%\n",
                    file.c_str(), otherFile.c_str(), differing * 100, minDiffering * 100);

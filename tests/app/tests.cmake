@@ -74,6 +74,26 @@ if(TARGET tiptoe)
           -P ${CMAKE_CURRENT_LIST_DIR}/RunScreenshot.cmake)
     set_tests_properties(app.Screenshot.ShadowsChangeTheFrame PROPERTIES
         TIMEOUT 300 ENVIRONMENT "LIBGL_ALWAYS_SOFTWARE=1;ASAN_OPTIONS=detect_leaks=0;TIPTOE_ASSETS=${CMAKE_SOURCE_DIR}/assets")
+    # The built-in scene's pillar stands just below the picture: its shadow, thrown forward into the
+    # bottom of the frame, is there only when casters outside the view are drawn into the shadow map.
+    add_test(NAME app.Screenshot.ACasterOutsideThePictureStillCastsIntoIt
+        COMMAND ${CMAKE_COMMAND}
+          -DXVFB_RUN=${TIPTOE_XVFB_RUN}
+          -DTIPTOE=$<TARGET_FILE:tiptoe>
+          -DCHECK=$<TARGET_FILE:tiptoe-screenshot-check>
+          -DDATA_DIR=${shot_dir}/demo-shadows-data
+          -DSHOT=${shot_dir}/demo-shadows.png
+          -DOTHER_SHOT=${shot_dir}/demo-no-shadows.png
+          -DOTHER_ARGS=--no-shadows
+          -DSIZE=540x960
+          -DAT=1
+          -DGROUND_COLOUR=0.42,0.68,0.47
+          -DMIN_SHARE=0.2
+          -DEXTRA_ARGS=--demo
+          "-DCHECK_ARGS=--differs ${shot_dir}/demo-no-shadows.png --min-differing 0.25 --region 330,840,480,960"
+          -P ${CMAKE_CURRENT_LIST_DIR}/RunScreenshot.cmake)
+    set_tests_properties(app.Screenshot.ACasterOutsideThePictureStillCastsIntoIt PROPERTIES
+        TIMEOUT 300 ENVIRONMENT "LIBGL_ALWAYS_SOFTWARE=1;ASAN_OPTIONS=detect_leaks=0")
     # An interstitial at session start, drawn over the game as the house ad with its countdown
     # (the card's colour fills a good part of the frame).
     set(TIPTOE_INTERSTITIAL_REMOTE ${CMAKE_CURRENT_LIST_DIR}/interstitial_remote.json)

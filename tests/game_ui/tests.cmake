@@ -4,12 +4,13 @@ add_test(NAME sim.AUiLineListsTheActiveUiObjects COMMAND ${CMAKE_CURRENT_LIST_DI
 # The next button of the level-complete screen leads on to level 2.
 add_test(NAME sim.TheNextButtonLeadsFromLevelOneToLevelTwo
          COMMAND ${ui_trace_order} $<TARGET_FILE:tiptoe-sim>
-                 "0.5 down\n24.5 up\n27 click InputCanvas/LevelCompletePanel/NextButton\n" 28
+                 "0.5 down\n25.5 up\n28 click InputCanvas/LevelCompletePanel/NextButton\n" 29
                  OnLevelCompleted LevelCreated OnLevelLoaded -- --dev)
-# Level 3's fork is chosen by a touch on the left half; the level can then be cleared.
+# Level 3's fork is chosen by a touch on the left half; the level can then be cleared (the
+# solver's replay picks the moments, so a change of timings that remakes it keeps this true).
 add_test(NAME sim.AForkIsChosenByTouchAndLevelThreeIsCleared
          COMMAND ${ui_trace_order} $<TARGET_FILE:tiptoe-sim>
-                 "0.1 call NextLevel\n0.2 call NextLevel\n0.6 down\n17 up\n17.5 down LEFT\n" 60
+                 @${CMAKE_SOURCE_DIR}/tests/replays/level_03.txt 60
                  OnDualNodeReached OnPointerDown OnCheckPointReached OnLevelCompleted -- --dev --until complete)
 set_tests_properties(sim.AUiLineListsTheActiveUiObjects sim.TheNextButtonLeadsFromLevelOneToLevelTwo
                      sim.AForkIsChosenByTouchAndLevelThreeIsCleared PROPERTIES TIMEOUT 120)
@@ -24,7 +25,7 @@ if(TARGET tiptoe AND TIPTOE_XVFB_RUN)
   # name | game time | input file | colour that must show | least share of the frame
   set(screens
       "pregame|1.2||0.13,0.16,0.4|0.015"                           # the band behind tap-to-start
-      "fork|17.4|${screens_input}/fork.txt|0.9,0.4,0.35|0.0015"    # the HUD's level number in level 3's colour
+      "fork|18.0|${screens_input}/fork.txt|0.9,0.4,0.35|0.0015"    # the HUD's level number in level 3's colour
       "complete|3.4|${screens_input}/complete.txt|0.45,0.95,0.55|0.003"  # the green next caption
       "failed|3.7|${screens_input}/failed.txt|0.98,0.72,0.2|0.02")       # the ring and the continue button
   set(screens_files "")

@@ -55,6 +55,46 @@ TEST_F(Navigation, AnAgentArrivesWithinItsStoppingDistanceFacingItsWay) {
   EXPECT_NEAR(agent->remainingDistance(), 1.0f, 0.05f);
 }
 
+// Braking starts where the firmer of acceleration and deceleration can just stop the agent, so a
+// gently starting walker still comes to rest in a short way; speeding up is left as it was.
+struct Braking {
+  float acceleration, deceleration, brakesAt;  // brakesAt: speed²/(2 × the firmer rate)
+};
+class AgentBraking : public NavTest, public ::testing::WithParamInterface<Braking> {};
+
+TEST_P(AgentBraking, BrakesAtTheFirmerRateAndStopsAtItsStoppingDistance) {
+  const Braking c = GetParam();
+  Ground();
+  ASSERT_TRUE(surface->BuildNavMesh());
+  NavMeshAgent* agent = Agent(Vector3(0, 0, -8));
+  agent->SetSpeed(3.5f);
+  agent->SetAcceleration(c.acceleration);
+  agent->SetDeceleration(c.deceleration);
+  agent->SetStoppingDistance(0.5f);
+  const Vector3 goal(0, 0, 6);
+  ASSERT_TRUE(agent->SetDestination(goal));
+  float fullSpeedAfter = -1, brakedAt = -1, seconds = 0;
+  while (seconds < 10) {
+    const float before = Across(agent->transform()->position(), goal) - 0.5f;  // to the stop
+    runtime.Step(1.0f / 60);
+    seconds += 1.0f / 60;
+    const float speed = glm::length(agent->velocity());
+    if (fullSpeedAfter < 0 && speed > 3.5f - 1e-3f) fullSpeedAfter = seconds;
+    if (fullSpeedAfter >= 0 && brakedAt < 0 && speed < 3.5f - 1e-3f) brakedAt = before;
+    if (seconds > 0.1f && speed == 0) break;
+  }
+  EXPECT_NEAR(fullSpeedAfter, 3.5f / c.acceleration, 0.04f);
+  EXPECT_NEAR(brakedAt, c.brakesAt, 0.07f);
+  EXPECT_NEAR(Across(agent->transform()->position(), goal), 0.5f, 0.02f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AgentBraking,
+                         ::testing::Values(Braking{8, 0, 3.5f * 3.5f / 16},     // brakes as it speeds up
+                                           Braking{8, 24, 3.5f * 3.5f / 48},    // firmer braking: later, shorter
+                                           Braking{8, 4, 3.5f * 3.5f / 16},     // a softer one is not used
+                                           Braking{128, 24, 3.5f * 3.5f / 256}  // nor one below a sprint's
+                                           ));
+
 TEST_F(Navigation, SetDestinationIsRefusedOffTheMeshAndChangesNothing) {
   Ground();
   ASSERT_TRUE(surface->BuildNavMesh());

@@ -111,7 +111,9 @@ TEST_F(Trail, ALineTrailSkipsItsFirstPrintAndAddsAPointerEveryThirdSegmentAimedA
   // The last pointer looks at the segment three places per pointer along (index 6).
   const engine::Transform* lastPointer = trail.m_PointerSprites.back()->transform();
   const Vector3 aim = trail.m_FootSprites[6]->transform()->position() - lastPointer->position();
-  if (glm::length(aim) > 1e-3f) EXPECT_NEAR(engine::Angle(lastPointer->forward(), glm::normalize(aim)), 0.0f, 1.0f);
+  if (glm::length(aim) > 1e-3f) {
+    EXPECT_NEAR(engine::Angle(lastPointer->forward(), glm::normalize(aim)), 0.0f, 1.0f);
+  }
   trail.clearFootsteps();
   EXPECT_EQ(trail.m_LinePrintCounter, 0);
   EXPECT_EQ(trail.m_SkipFirstCount, 0);

@@ -7,6 +7,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "player/CharacterMotion.h"
 #include "player/FieldOfView.h"
 #include "player/PatrolMovement.h"
 #include "player/PatrolRotation.h"
@@ -48,6 +49,10 @@ TEST_F(GuardTemplates, BothKindsWireTheirBodyConeAndEffects) {
     EXPECT_EQ(uint32_t(cone->m_ObstacleMask), 1u << kObstacleLayer) << path;
     EXPECT_GT(cone->ViewRadius, 0) << path;
     EXPECT_GT(cone->ViewAngle, 0) << path;
+    auto* motion = guard->GetComponentInChildren<CharacterMotion>();
+    ASSERT_TRUE(motion) << path << ": walks by the same motion as the player";
+    EXPECT_TRUE(motion->m_Body && motion->m_LeftHand && motion->m_RightHand && motion->m_LeftFoot && motion->m_RightFoot) << path;
+    EXPECT_TRUE(kind->BodyMeshRenderer()->transform()->IsChildOf(motion->m_Body.Get())) << path << ": the body sways";
     if (auto* walker = dynamic_cast<PatrolMovement*>(kind)) {
       EXPECT_EQ(walker->m_FieldOfView.Get(), cone);
       EXPECT_TRUE(walker->m_Mesh);

@@ -2,6 +2,7 @@
 // points held through, walking on into the next module, forks, attack points, the end of the
 // level, the catch and the continue.
 #include "engine/core/Time.h"
+#include "engine/render/Camera.h"
 #include "engine/tween/Tween.h"
 #include "game/Diamond.h"
 #include "tests/player/PlayerLevelWorld.h"
@@ -58,11 +59,15 @@ TEST_F(PlayerOnLevel, HoldingWalksToTheNextNodeAndLettingGoHalfWayRunsBackAtFour
   EXPECT_EQ(runtime.scene().roots().size(), objectsBefore + 1) << "a dust puff where it turned";
   // It really runs that fast, not only by the agent's setting: the way back is too short for the
   // walking acceleration to get anywhere near 14 units a second.
-  const Vector3 turnedAt = PlayerPosition();
-  Seconds(0.25f);
-  EXPECT_GT(glm::distance(PlayerPosition(), turnedAt) / 0.25f, 10.0f);
+  float fastest = 0;
+  Vector3 last = PlayerPosition();
   // Back in the trigger of A1 the character stops; no node event while running back.
-  ASSERT_TRUE(RunUntil([&] { return !player->IsMoving(); }, 3.0f));
+  ASSERT_TRUE(RunUntil([&] {
+    fastest = std::max(fastest, glm::distance(PlayerPosition(), last) / kFrame);
+    last = PlayerPosition();
+    return !player->IsMoving();
+  }, 3.0f));
+  EXPECT_GT(fastest, 13.0f);
   EXPECT_LT(glm::distance(PlayerPosition(), NodePositionOf("M0/A1")), 1.7f);
   EXPECT_EQ(player->m_NodePosition.Get(), NodeAt("M0/A1"));
 }
@@ -79,10 +84,39 @@ TEST_F(PlayerOnLevel, HoldingThroughAHidePointStopsThereCollectsItsDiamondAndWal
   EXPECT_FALSE(player->IsMoving());
   ASSERT_TRUE(RunUntil([&] { return NodeAt("M0/A1")->m_HasDiamond; }, 1.0f));
   EXPECT_NEAR(engine::Time::time() - arrived, 0.2f, 0.04f);
-  ASSERT_TRUE(RunUntil([&] { return player->IsMoving(); }, 1.0f));
+  // It comes to rest on the node before it walks on, not gliding through at walking pace.
+  float slowest = 1e9f;
+  ASSERT_TRUE(RunUntil([&] {
+    slowest = std::min(slowest, glm::length(Agent().velocity()));
+    return player->IsMoving();
+  }, 1.0f));
+  EXPECT_EQ(slowest, 0.0f);
+  EXPECT_LT(glm::distance(PlayerPosition(), NodePositionOf("M0/A1")), 0.55f);
   EXPECT_NEAR(engine::Time::time() - arrived, 0.5f, 0.04f);
   EXPECT_EQ(player->m_NextNodePosition.Get(), NodeAt("M0/A2"));
   ASSERT_TRUE(RunUntil([&] { return Reached("M0/A2"); }));
+}
+
+TEST_F(PlayerOnLevel, ArrivingAtAHidePointTheCharacterBrakesOntoItAndOnlyThenTurnsToTheCamera) {
+  engine::GameObject* eye = engine::GameObject::Create("Camera");
+  eye->SetTag("MainCamera");
+  eye->AddComponent<engine::Camera>();
+  eye->transform()->SetPosition(Vector3(0, 15, -30));  // behind the start, looking down the level
+  PlayTwoStraightModules();
+  WaitForSurface();
+  Press();
+  ASSERT_TRUE(RunUntil([&] { return Reached("M0/A1"); }));
+  Release();
+  const float arrived = engine::Time::time();
+  const engine::Transform& body = *player->m_Mesh->transform();
+  ASSERT_TRUE(RunUntil([&] {
+    EXPECT_GT(body.forward().z, 0.9f) << "turned while still braking";
+    return glm::length(Agent().velocity()) == 0.0f;
+  }, 1.0f));
+  EXPECT_LT(engine::Time::time() - arrived, 0.4f);
+  EXPECT_LT(glm::distance(PlayerPosition(), NodePositionOf("M0/A1")), 0.55f);
+  Seconds(0.4f);  // a moment standing, then the turn
+  EXPECT_LT(body.forward().z, -0.9f) << "faces the camera once it stands";
 }
 
 TEST_F(PlayerOnLevel, AtTheLastNodeOfAModuleTheCharacterWalksOnIntoTheNextAtOneAndAHalfTimesTheSpeed) {
@@ -151,7 +185,9 @@ TEST_F(PlayerOnLevel, AnAttackPointWaitsForTheSwitchThrownByATapOrAutomatically)
       Release();
     }
     ASSERT_TRUE(RunUntil([&] { return player->m_Switch; }, 2.0f)) << automatic;
-    if (automatic) EXPECT_NEAR(engine::Time::unscaledTime() - arrived, 0.35f, 0.04f);
+    if (automatic) {
+      EXPECT_NEAR(engine::Time::unscaledTime() - arrived, 0.35f, 0.04f);
+    }
     EXPECT_EQ(player->m_PlayerState, PlayerMovement::PlayerState::HIDEANDSEEK) << automatic;
     EXPECT_GE(player->m_Animator->TriggerCount("Toggle"), 1) << automatic;
     runtime.DestroyAllImmediate();

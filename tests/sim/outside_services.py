@@ -208,7 +208,7 @@ def case_completion_is_reported_a_second_later():
     remote = write("remote.json", json.dumps({"IsInterstitialEnabled": "true", "InterstitialOnLevelComplete": "true",
                                               "InterstitialLevelCompleteCounter": "1"}))
     services = {"remoteConfig": {"url": "file://" + remote}, "ads": {"loadLatency": 0.2, "interstitialSeconds": 1}}
-    trace, _ = run("complete", "5 down\n", seconds=31, services=services)
+    trace, _ = run("complete", "4.5 down\n", seconds=33, services=services)
     index = {r["event"]: i for i, r in reversed(list(enumerate(trace)))}
     completed = next((r for r in trace if r["event"] == "OnLevelCompleted"), None)
     report = next((r for r in trace if r["event"] == "Outside.Firebase.LogEvent" and r["args"][0] == "LevelCompleted"), None)
