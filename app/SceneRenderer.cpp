@@ -209,7 +209,14 @@ void SceneRenderer::DrawCamera(engine::RenderWorld& world, engine::Camera& camer
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
   SortOpaqueFrontToBack(opaque_);
-  for (const DrawItem& d : opaque_) DrawMesh(*static_cast<const engine::MeshRenderer*>(items_[d.index].object));
+  silhouetted_.clear();
+  for (const DrawItem& d : opaque_) {
+    const auto& renderer = *static_cast<const engine::MeshRenderer*>(items_[d.index].object);
+    const engine::Material* material = renderer.sharedMaterial();
+    if (material && material->HasSilhouette()) silhouetted_.push_back(&renderer);
+    else DrawMesh(renderer);
+  }
+  if (!silhouetted_.empty()) DrawSilhouetted();
 
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -324,16 +331,47 @@ void SceneRenderer::ApplyMaterial(const engine::Material* material, bool forceUn
   glUniform1i(u_.textured, texture ? 1 : 0);
 }
 
-void SceneRenderer::DrawMesh(const engine::MeshRenderer& renderer) {
+const GpuMesh* SceneRenderer::BindTransform(const engine::MeshRenderer& renderer) {
   const engine::Mesh* mesh = renderer.DrawnMesh();
   const GpuMesh* gpu = mesh ? meshes_.Get(*mesh, frame_) : nullptr;
-  if (!gpu) return;
+  if (!gpu) return nullptr;
   const engine::Matrix4& model = renderer.transform()->localToWorldMatrix();
   glUniformMatrix4fv(u_.model, 1, GL_FALSE, &model[0][0]);
   // Normals follow the inverse transpose, so stretched boxes still light correctly.
   const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(model));
   glUniformMatrix3fv(u_.normalMatrix, 1, GL_FALSE, &normalMatrix[0][0]);
   glUniform4f(u_.uvTransform, kMeshUv.x, kMeshUv.y, kMeshUv.z, kMeshUv.w);
+  return gpu;
+}
+
+// The hidden parts first, where what is already drawn lies nearer (the walls and crates, not yet
+// the mesh itself, so it never shows through its own parts); then the mesh over its visible parts.
+void SceneRenderer::DrawSilhouetted() {
+  glDepthFunc(GL_GREATER);
+  glDepthMask(GL_FALSE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glUniform1i(u_.lit, 0);
+  glUniform1i(u_.textured, 0);
+  glBindTexture(GL_TEXTURE_2D, textures_.White());
+  for (const engine::MeshRenderer* renderer : silhouetted_) {
+    const GpuMesh* gpu = BindTransform(*renderer);
+    if (!gpu) continue;
+    const engine::Color& colour = renderer->sharedMaterial()->silhouette();
+    glUniform4f(u_.color, colour.x, colour.y, colour.z, colour.w);
+    glBindVertexArray(gpu->vertexArray);
+    glDrawArrays(GL_TRIANGLES, 0, gpu->indexCount);
+  }
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+  glDepthFunc(GL_LESS);
+  for (const engine::MeshRenderer* renderer : silhouetted_) DrawMesh(*renderer);
+}
+
+void SceneRenderer::DrawMesh(const engine::MeshRenderer& renderer) {
+  const GpuMesh* gpu = BindTransform(renderer);
+  if (!gpu) return;
+  const engine::Mesh* mesh = renderer.DrawnMesh();
   const engine::Material* material = renderer.sharedMaterial();
   ApplyMaterial(material, false);
   const float rim = material ? material->rim() : 0.0f;

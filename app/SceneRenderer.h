@@ -67,6 +67,11 @@ class SceneRenderer {
   void Collect(engine::RenderWorld& world, const engine::Matrix4& view, const Frustum& frustum,
                const Frustum* shadowVolume, const engine::Vector3& sun);
   void DrawMesh(const engine::MeshRenderer& renderer);
+  // The meshes whose material has a silhouette colour: that colour where they are hidden, then
+  // the meshes themselves.
+  void DrawSilhouetted();
+  // Sets the mesh's transform uniforms; null when the mesh has nothing on the GPU.
+  const GpuMesh* BindTransform(const engine::MeshRenderer& renderer);
   void DrawSprite(const engine::SpriteRenderer& renderer);
   void DrawParticles(const engine::ParticleSystem& effect);
   void ApplyMaterial(const engine::Material* material, bool forceUnlit);
@@ -89,6 +94,7 @@ class SceneRenderer {
   std::vector<Item> items_;
   std::vector<DrawItem> opaque_;
   std::vector<DrawItem> transparent_;
+  std::vector<const engine::MeshRenderer*> silhouetted_;  // this frame's, drawn after the other opaque ones
   std::vector<engine::Camera*> cameras_;
   engine::Vector3 cameraRight_{1, 0, 0};
   engine::Vector3 cameraUp_{0, 1, 0};

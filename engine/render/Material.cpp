@@ -14,7 +14,8 @@ Material::Material(const Material& other)
       color_(other.color_),
       mode_(other.mode_),
       mainTexture_(other.mainTexture_),
-      rim_(other.rim_) {}
+      rim_(other.rim_),
+      silhouette_(other.silhouette_) {}
 
 Material& Material::operator=(const Material& other) {
   if (this == &other) return *this;
@@ -22,6 +23,7 @@ Material& Material::operator=(const Material& other) {
   mode_ = other.mode_;
   mainTexture_ = other.mainTexture_;
   rim_ = other.rim_;
+  silhouette_ = other.silhouette_;
   ++version_;
   return *this;
 }
@@ -41,6 +43,11 @@ void Material::SetRim(float share) {
   ++version_;
 }
 
+void Material::SetSilhouette(const Color& color) {
+  silhouette_ = color;
+  ++version_;
+}
+
 void Material::SetMainTexture(Sprite* texture) {
   mainTexture_ = texture;
   ++version_;
@@ -54,6 +61,7 @@ TIPTOE_ASSET(Material) {
   type.Property("mode", &Material::mode, &Material::SetMode);
   type.Property("mainTexture", &Material::mainTexture, &Material::SetMainTexture);
   type.Property("rim", &Material::rim, &Material::SetRim);
+  type.Property("silhouette", &Material::silhouette, &Material::SetSilhouette);
 }
 
 }  // namespace engine

@@ -51,6 +51,13 @@ class Material : public std::enable_shared_from_this<Material> {
   float rim() const { return rim_; }
   void SetRim(float share);
 
+  // Drawn unlit in this colour (times the mesh's vertex colours, blended by its alpha) where
+  // something opaque hides the surface (the player character behind a wall), so the camera never
+  // loses it; alpha 0 (the default): never drawn so.
+  const Color& silhouette() const { return silhouette_; }
+  void SetSilhouette(const Color& color);
+  bool HasSilhouette() const { return silhouette_.w > 0.0f; }
+
   // Grows with every change, so the app can tell when to refresh what it keeps on the GPU.
   uint64_t Version() const { return version_; }
 
@@ -60,6 +67,7 @@ class Material : public std::enable_shared_from_this<Material> {
   MaterialMode mode_ = MaterialMode::Lit;
   Sprite* mainTexture_ = nullptr;
   float rim_ = 0.0f;
+  Color silhouette_{0, 0, 0, 0};
   uint64_t version_ = 1;
 };
 

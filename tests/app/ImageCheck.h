@@ -76,20 +76,37 @@ inline bool LooksBlank(const Image& image) {
   return s.dominantShare > 0.9 || s.distinctColours < 4;
 }
 
-// Share of the frame's height from the highest to the lowest row holding at least `minPixels`
-// pixels of `wanted` (under any shading, as ShareOfColour reads it): how tall a thing of that colour
-// stands on screen. A stray pixel or two of a similar colour elsewhere does not stretch it.
-inline double HeightOfColour(const Image& image, Rgb wanted, float tolerance = 0.03f, int minPixels = 3) {
-  int top = -1, bottom = -1;
+// The rows a thing of the colour `wanted` stands on (under any shading, as ShareOfColour reads it),
+// as shares of the frame's height from the top. A row counts when it holds at least `minPixels`
+// pixels of the colour, so a stray pixel or two elsewhere does not stretch it; counted rows less
+// than `maxGap` of the height apart belong to one thing (a face between a cap and a shirt), and of
+// several things (a HUD icon of a like colour far above the character) the tallest is taken. Both
+// ends are -1 when the colour is not there.
+struct RowSpan {
+  double top = -1, bottom = -1;
+  double height() const { return top < 0 ? 0.0 : bottom - top; }
+};
+
+inline RowSpan RowsOfColour(const Image& image, Rgb wanted, float tolerance = 0.03f, int minPixels = 3,
+                            double maxGap = 0.03) {
+  const int gapRows = int(maxGap * image.height);
+  int best = -1, bestEnd = -1, start = -1, last = -1;
   for (int y = 0; y < image.height; ++y) {
     const Image row{image.width, 1,
                     std::vector<uint8_t>(image.rgb.begin() + size_t(y) * size_t(image.width) * 3,
                                          image.rgb.begin() + size_t(y + 1) * size_t(image.width) * 3)};
     if (ShareOfColour(row, wanted, tolerance) * image.width + 0.5 < minPixels) continue;
-    if (top < 0) top = y;
-    bottom = y;
+    if (start < 0 || y - last > gapRows) start = y;
+    last = y;
+    if (best < 0 || last - start > bestEnd - best) best = start, bestEnd = last;
   }
-  return top < 0 || image.height == 0 ? 0.0 : double(bottom - top + 1) / double(image.height);
+  if (best < 0 || image.height == 0) return {};
+  return {double(best) / double(image.height), double(bestEnd + 1) / double(image.height)};
+}
+
+// Share of the frame's height that a thing of the colour `wanted` stands (see RowsOfColour).
+inline double HeightOfColour(const Image& image, Rgb wanted, float tolerance = 0.03f, int minPixels = 3) {
+  return RowsOfColour(image, wanted, tolerance, minPixels).height();
 }
 
 // Share of pixels where two frames of one size differ by more than `threshold` (0..255) in some

@@ -82,14 +82,19 @@ void Paint(Image& image, int x0, int y0, int x1, int y1, Rgb colour, float light
 }
 }  // namespace
 
-TEST(ScreenshotCheck, TheCharactersHeightSpansItsShadedPartsAndIgnoresStrayPixels) {
+TEST(ScreenshotCheck, TheCharactersHeightSpansItsShadedPartsAndIgnoresStrayPixelsAndOtherThings) {
   const Rgb ground{0.76, 0.64, 0.5}, player{0.22, 0.56, 0.98};
   Image image = Frame(ground);
+  Paint(image, 22, 36, 28, 38, player, 1.0f);   // the cap, over a face of another colour
   Paint(image, 20, 40, 30, 50, player, 1.0f);   // lit torso
   Paint(image, 20, 50, 30, 55, player, 0.5f);   // the legs in shade
   Paint(image, 5, 90, 7, 91, player);           // two stray pixels far below
-  EXPECT_NEAR(imagecheck::HeightOfColour(image, player), 0.15, 1e-9);
+  Paint(image, 40, 2, 50, 6, player);           // an icon of the same colour far above
+  EXPECT_NEAR(imagecheck::HeightOfColour(image, player), 0.19, 1e-9);
+  EXPECT_NEAR(imagecheck::RowsOfColour(image, player).top, 0.36, 1e-9);
+  EXPECT_NEAR(imagecheck::RowsOfColour(image, player).bottom, 0.55, 1e-9);
   EXPECT_EQ(imagecheck::HeightOfColour(Frame(ground), player), 0.0);
+  EXPECT_LT(imagecheck::RowsOfColour(Frame(ground), player).top, 0.0);
 }
 
 TEST(ScreenshotCheck, FramesDifferWhereAShadowFallsAndNotForRoundingNoise) {

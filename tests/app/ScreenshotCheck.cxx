@@ -1,9 +1,11 @@
 // Checks a screenshot of the game for the CI test:
 //   tiptoe-screenshot-check FILE.png --size WxH --colour R,G,B [--min-share S]
-//                           [--tall-colour R,G,B --min-height H] [--differs OTHER.png --min-differing S]
+//                           [--tall-colour R,G,B [--min-height H] [--within TOP,BOTTOM]]
+//                           [--differs OTHER.png --min-differing S]
 // Fails (exit 1) with the reason when the image has the wrong size, is a blank frame, shows too
 // little of the colour (the level's ground), shows a thing of the tall colour (the character) less
-// than H of the frame's height tall, or differs from OTHER in less than S of its pixels. This file is a program of its own, not one of
+// than H of the frame's height tall or reaching outside the band from TOP to BOTTOM (shares of the
+// frame's height from the top), or differs from OTHER in less than S of its pixels. This file is a program of its own, not one of
 // the folder's GoogleTest sources, hence its extension.
 #include <stb_image.h>
 
@@ -33,6 +35,7 @@ int main(int argc, char** argv) {
   double minShare = 0.05;
   std::string tallText, otherFile;
   double minHeight = 0, minDiffering = 0;
+  double bandTop = 0, bandBottom = 1;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     const bool hasValue = i + 1 < argc;
@@ -41,6 +44,7 @@ int main(int argc, char** argv) {
     else if (a == "--min-share" && hasValue) minShare = std::atof(argv[++i]);
     else if (a == "--tall-colour" && hasValue) tallText = argv[++i];
     else if (a == "--min-height" && hasValue) minHeight = std::atof(argv[++i]);
+    else if (a == "--within" && hasValue && std::sscanf(argv[++i], "%lf,%lf", &bandTop, &bandBottom) == 2) {}
     else if (a == "--differs" && hasValue) otherFile = argv[++i];
     else if (a == "--min-differing" && hasValue) minDiffering = std::atof(argv[++i]);
     else if (a == "--region" && hasValue) regionText = argv[++i];  // X0,Y0,X1,Y1 from the top left: --differs counts there only
@@ -82,13 +86,25 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (!tallText.empty()) {
-    const double height = imagecheck::HeightOfColour(image, tall, 0.05f);
+    const imagecheck::RowSpan rows = imagecheck::RowsOfColour(image, tall, 0.05f);
+    const double height = rows.height();
+    if (rows.top < 0) {
+      std::fprintf(stderr, "FAIL %s: the colour %s is not in the frame\n", file.c_str(), tallText.c_str());
+      return 1;
+    }
     if (height < minHeight) {
       std::fprintf(stderr, "FAIL %s: the colour %s stands %.1f%% of the frame's height, expected at least %.1f%%\n",
                    file.c_str(), tallText.c_str(), height * 100, minHeight * 100);
       return 1;
     }
-    std::printf("ok %s: %s stands %.1f%% of the height\n", file.c_str(), tallText.c_str(), height * 100);
+    if (rows.top < bandTop || rows.bottom > bandBottom) {
+      std::fprintf(stderr, "FAIL %s: the colour %s stands from %.0f%% to %.0f%% of the frame's height, expected "
+                   "within %.0f%% to %.0f%%\n", file.c_str(), tallText.c_str(), rows.top * 100, rows.bottom * 100,
+                   bandTop * 100, bandBottom * 100);
+      return 1;
+    }
+    std::printf("ok %s: %s stands %.1f%% of the height, from %.0f%% to %.0f%% down\n", file.c_str(),
+                tallText.c_str(), height * 100, rows.top * 100, rows.bottom * 100);
   }
   if (!otherFile.empty()) {
     imagecheck::Image other;

@@ -39,6 +39,25 @@ if(TARGET tiptoe)
           -P ${CMAKE_CURRENT_LIST_DIR}/RunScreenshot.cmake)
     set_tests_properties(app.Screenshot.Level1AfterTwoSecondsShowsTheGround PROPERTIES
         TIMEOUT 300 ENVIRONMENT "LIBGL_ALWAYS_SOFTWARE=1;ASAN_OPTIONS=detect_leaks=0;TIPTOE_ASSETS=${CMAKE_SOURCE_DIR}/assets")
+    # Level 4 held from the start waits at its attack point: the character, its guard and the weapon
+    # are framed in the middle of the screen, not under the HUD (the ground's colour is not what
+    # this one checks).
+    add_test(NAME app.Screenshot.AnAttackPointIsFramedInTheMiddleOfTheScreen
+        COMMAND ${CMAKE_COMMAND}
+          -DXVFB_RUN=${TIPTOE_XVFB_RUN}
+          -DTIPTOE=$<TARGET_FILE:tiptoe>
+          -DCHECK=$<TARGET_FILE:tiptoe-screenshot-check>
+          -DDATA_DIR=${shot_dir}/attack-data
+          -DSHOT=${shot_dir}/attack.png
+          -DSIZE=540x960
+          -DAT=26
+          -DGROUND_COLOUR=0.16,0.18,0.25
+          -DMIN_SHARE=0
+          "-DEXTRA_ARGS=${TIPTOE_SCREENSHOT_ARGS} --input ${CMAKE_CURRENT_LIST_DIR}/level4_attack_point.txt"
+          "-DCHECK_ARGS=--tall-colour ${TIPTOE_PLAYER_BLUE} --within 0.25,0.75"
+          -P ${CMAKE_CURRENT_LIST_DIR}/RunScreenshot.cmake)
+    set_tests_properties(app.Screenshot.AnAttackPointIsFramedInTheMiddleOfTheScreen PROPERTIES
+        TIMEOUT 300 ENVIRONMENT "LIBGL_ALWAYS_SOFTWARE=1;ASAN_OPTIONS=detect_leaks=0;TIPTOE_ASSETS=${CMAKE_SOURCE_DIR}/assets")
     # A player's launch opens on the splash: its background (the middle of its gradient, from
     # scripts/make-splash) fills the frame a second in, drawn by the UI pass over the scene.
     add_test(NAME app.Screenshot.ALaunchOpensOnTheSplash

@@ -1,10 +1,12 @@
 // The camera: one move per frame to the module current at its end, closing in on a failure,
-// back to the module on a continue, back to the start on a level load, and only ever along z.
+// back to the module on a continue, back to the start on a level load, after the character to
+// the finish line in the end scene, and only ever along z.
 #include "engine/render/Camera.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/tween/Ease.h"
 #include "player/CameraController.h"
+#include "player/FinishFraming.h"
 #include "player/PlayerAnimation.h"
 #include "tests/player/PlayerLevelWorld.h"
 
@@ -102,4 +104,34 @@ TEST_F(CameraOnLevel, TheCharacterSmilesWithThumbsUpOnceTheLevelIsCompleteAndLoo
   EXPECT_EQ(look->m_MeshRendere->sharedMaterial(), look->m_DefaultMaterial);
   EXPECT_EQ(look->m_LeftHand->sharedMesh(), look->m_DefaultLeftMesh);
   EXPECT_EQ(look->m_RightHand->sharedMesh(), look->m_DefaultRightMesh);
+}
+
+TEST_F(CameraOnLevel, TheEndSceneFollowsTheCharacterUntilItStandsAtTheFinishAndTheNextLevelEndsIt) {
+  Make();
+  const Vector3 finish(0, 0, 30);
+  player->transform()->SetPosition(Vector3(0, 0, 20));
+  player->m_FinishPos = finish;  // walking to the finish line
+  // What a step of the end-scene sequence switches on.
+  auto* framing = engine::GameObject::Create("FinishFraming")->AddComponent<FinishFraming>();
+  const float behind = framing->m_Distance;
+  Seconds(3.0f);
+  EXPECT_NEAR(camera->position().z, 20 - behind, 0.05f);
+  ExpectOnlyZChanged();
+  player->transform()->SetPosition(Vector3(0, 0, 26));
+  Seconds(3.0f);
+  EXPECT_NEAR(camera->position().z, 26 - behind, 0.05f);
+
+  player->m_FinishPos = engine::Vec3::zero;  // arrived: the camera settles and stays
+  Seconds(1.0f);
+  EXPECT_FLOAT_EQ(camera->position().z, 26 - behind);
+  player->transform()->SetPosition(Vector3(0, 0, 40));
+  Seconds(1.0f);
+  EXPECT_FLOAT_EQ(camera->position().z, 26 - behind);
+  ExpectOnlyZChanged();
+
+  gameManager->ReloadLevel();
+  Frame();
+  EXPECT_EQ(camera->position(), start);
+  Seconds(1.0f);
+  EXPECT_EQ(camera->position(), start);
 }

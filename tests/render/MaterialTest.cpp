@@ -96,6 +96,13 @@ TEST(MaterialAssets, LoadFromJsonWithTheirColourAndMode) {
   EXPECT_NEAR(glass->color().x, 1.0f, 1e-6);
   EXPECT_NEAR(glass->color().w, 128 / 255.0f, 1e-6);
   EXPECT_EQ(db.Load<Material>("materials/glass.json", errors), glass) << "loaded once and shared";
+  EXPECT_FALSE(glass->HasSilhouette());
+
+  files.Write("materials/hero.json", R"({"type": "Material", "silhouette": [0.5, 0.7, 1, 0.6]})");
+  const Material* hero = db.Load<Material>("materials/hero.json", errors);
+  ASSERT_NE(hero, nullptr);
+  EXPECT_TRUE(hero->HasSilhouette());
+  EXPECT_EQ(Material(*hero).silhouette(), hero->silhouette()) << "an object's own copy still shows behind walls";
 }
 
 TEST(MaterialAssets, ReportEveryBadFieldWithItsPointer) {
