@@ -1,5 +1,7 @@
 #include "tools/sim/AutoplaySearch.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
@@ -32,6 +34,50 @@ std::vector<Choice> ChoicesAt(const Stop& stop) {
 void Cut(Plan& plan, size_t k) {
   plan.choices.resize(k);
   plan.stops.resize(k + 1);
+}
+
+// The cones' distance margin past which a choice counts as comfortable: among comfortable
+// choices the shortest wait is taken, so replays do not idle for a few centimetres more.
+constexpr float kComfortable = 1.5f;
+constexpr float kMarginGrain = 0.05f;
+
+float RankOf(float margin) { return std::floor(std::min(margin, kComfortable) / kMarginGrain); }
+
+// The choices that came through their stop, widest margin first (shortest wait among equals).
+std::vector<Candidate> Ranked(std::vector<Candidate> tried) {
+  std::erase_if(tried, [](const Candidate& c) { return c.end != Outcome::End::Completed && c.end != Outcome::End::Reached; });
+  std::stable_sort(tried.begin(), tried.end(), [](const Candidate& a, const Candidate& b) { return RankOf(a.margin) > RankOf(b.margin); });
+  return tried;
+}
+
+std::string CandidatesAnswer(const std::vector<Candidate>& tried, const SearchEffort& effort) {
+  std::string text;
+  char line[192];
+  std::snprintf(line, sizeof line, "%d %ld\n", effort.tries, effort.frames);
+  text += line;
+  for (const Candidate& c : tried) {
+    std::snprintf(line, sizeof line, "%a %d %d %d %a %a\n", c.choice.wait, int(c.choice.side), int(c.end), int(c.reached.kind),
+                  c.reached.time, double(c.margin));
+    text += line;
+  }
+  return text;
+}
+
+std::vector<Candidate> ReadCandidates(const std::string& text, SearchEffort& effort) {
+  std::istringstream in(text);
+  int tries = 0;
+  long frames = 0;
+  in >> tries >> frames;
+  effort.tries += tries;
+  effort.frames += frames;
+  std::vector<Candidate> tried;
+  for (std::string wait, time, margin; true;) {
+    int side = 0, end = 0, kind = 0;
+    if (!(in >> wait >> side >> end >> kind >> time >> margin)) break;
+    tried.push_back({{std::strtod(wait.c_str(), nullptr), InputAction::Point(side)}, Outcome::End(end),
+                     {Stop::Kind(kind), std::strtod(time.c_str(), nullptr)}, float(std::strtod(margin.c_str(), nullptr))});
+  }
+  return tried;
 }
 
 // What a copy of the search sends back: its result, its effort and the plan from its stop on.
@@ -105,40 +151,75 @@ AutoplaySearch::Result AutoplaySearch::Solve(Plan& plan) {
   return SolveFromSavedStates(run, plan);
 }
 
-AutoplaySearch::Result AutoplaySearch::SolveFromLaunches(Plan& plan) {
+// Every choice at stop k from a fresh launch, as far as the next stop. Result: Exhausted, or why not.
+std::vector<Candidate> AutoplaySearch::TryFromLaunches(Plan& plan, Result& result) {
   const size_t k = plan.choices.size();
+  std::vector<Candidate> tried;
+  result = Result::Exhausted;
   for (const Choice& choice : ChoicesAt(plan.stops[k])) {
-    if (OutOfTime()) return Result::OutOfTime;
+    if (OutOfTime()) {
+      result = Result::OutOfTime;
+      break;
+    }
     Cut(plan, k);
     plan.choices.push_back(choice);
     Outcome out;
+    float margin = 0;
     {
-      LevelRun run;  // one session at a time: it ends before the next stop's tries
+      LevelRun run;  // one session at a time: it ends before the next try
       ++effort.tries;
-      if (!run.Start(settings_, ActionsOf(plan.Script()), false, error)) return Result::Broken;
+      if (!run.Start(settings_, ActionsOf(plan.Script()), false, error)) {
+        result = Result::Broken;
+        break;
+      }
+      // The margin counts from the frame after the stop was reached, as in a saved state.
+      if (k > 0) run.StepUntilDue(plan.stops[k].time);
+      run.MeasureDistanceMargin();
       out = run.Play(plan.PressTime(k), false);
+      margin = run.distanceMargin.distance;
       effort.frames += run.frames();
     }
-    if (out.end == Outcome::End::Completed) return Result::Solved;
+    tried.push_back({choice, out.end, out.reached, margin});
+    if (out.end == Outcome::End::Completed && out.time <= plan.PressTime(k)) break;
     // Caught before this press: a longer wait here is caught the same way.
     if (out.end == Outcome::End::Failed && out.time <= plan.PressTime(k)) break;
-    if (out.end == Outcome::End::Reached) {
-      plan.stops.push_back(out.reached);
-      const Result deeper = SolveFromLaunches(plan);
-      if (deeper != Result::Exhausted) return deeper;
-    }
   }
   Cut(plan, k);
-  return Result::Exhausted;
+  return tried;
 }
 
-// `run` stands on stop k. It waits there itself; each press is tried in a copy of the process,
-// which follows the stops after it in copies of its own.
-AutoplaySearch::Result AutoplaySearch::SolveFromSavedStates(LevelRun& run, Plan& plan) {
+AutoplaySearch::Result AutoplaySearch::SolveFromLaunches(Plan& plan) {
   const size_t k = plan.choices.size();
+  Result tryResult = Result::Exhausted;
+  const std::vector<Candidate> ranked = Ranked(TryFromLaunches(plan, tryResult));
+  if (tryResult == Result::Broken) return tryResult;
+  for (const Candidate& c : ranked) {
+    if (OutOfTime()) return Result::OutOfTime;
+    Cut(plan, k);
+    plan.choices.push_back(c.choice);
+    if (c.end == Outcome::End::Completed) return Result::Solved;
+    plan.stops.push_back(c.reached);
+    const Result deeper = SolveFromLaunches(plan);
+    if (deeper != Result::Exhausted) return deeper;
+  }
+  Cut(plan, k);
+  return tryResult;
+}
+
+// Every choice at stop k from the state saved there: `run` (a copy already) waits, and each press
+// goes on in a copy of its own as far as the next stop.
+std::vector<Candidate> AutoplaySearch::TryFromSavedState(LevelRun& run, Plan& plan, Result& result) {
+  const size_t k = plan.choices.size();
+  std::vector<Candidate> tried;
+  result = Result::Exhausted;
+  run.distanceMargin = {};
+  run.MeasureDistanceMargin();
   bool lifted = false;
   for (const Choice& choice : ChoicesAt(plan.stops[k])) {
-    if (OutOfTime()) return Result::OutOfTime;
+    if (OutOfTime()) {
+      result = Result::OutOfTime;
+      break;
+    }
     Cut(plan, k);
     plan.choices.push_back(choice);
     if (const auto lift = plan.LiftLine(k); lift && !lifted) {
@@ -150,34 +231,105 @@ AutoplaySearch::Result AutoplaySearch::SolveFromSavedStates(LevelRun& run, Plan&
     const long before = run.frames();
     const LevelRun::Event waited = pressed.empty() ? LevelRun::Event::None : run.StepUntilDue(pressed.front().time);
     effort.frames += run.frames() - before;
-    if (waited == LevelRun::Event::Completed) return Result::Solved;
+    if (waited == LevelRun::Event::Completed) {
+      tried.push_back({choice, Outcome::End::Completed, {}, run.distanceMargin.distance});
+      break;
+    }
     // Caught while waiting: a longer wait here is caught the same way.
     if (waited == LevelRun::Event::Failed) break;
-    if (!CanCopy(run, error)) return Result::Broken;
-
+    if (!CanCopy(run, error)) {
+      result = Result::Broken;
+      break;
+    }
     std::string answer;
     const bool answered = ForkedCopy::Run([&] {
-      effort = {};
-      ++effort.tries;
       std::vector<InputAction> pending(run.session().pendingInput().begin(), run.session().pendingInput().end());
       pending.insert(pending.end(), pressed.begin(), pressed.end());
       run.session().ReplacePendingInput(std::move(pending));
       const long start = run.frames();
       const Outcome out = run.Play(plan.PressTime(k), false);
+      char line[160];
+      std::snprintf(line, sizeof line, "%ld %d %d %a %a\n", run.frames() - start, int(out.end), int(out.reached.kind), out.reached.time,
+                    double(run.distanceMargin.distance));
+      return std::string(line);
+    }, answer, error);
+    if (!answered) {
+      result = Result::Broken;
+      break;
+    }
+    ++effort.tries;
+    std::istringstream in(answer);
+    long frames = 0;
+    int end = int(Outcome::End::Broken), kind = 0;
+    std::string time, margin;
+    in >> frames >> end >> kind >> time >> margin;
+    effort.frames += frames;
+    tried.push_back({choice, Outcome::End(end), {Stop::Kind(kind), std::strtod(time.c_str(), nullptr)},
+                     float(std::strtod(margin.c_str(), nullptr))});
+  }
+  Cut(plan, k);
+  return tried;
+}
+
+// `run` stands on stop k. A copy of it tries every choice there; each choice that came through
+// is followed, widest margin first, in a copy that waits and presses again from stop k and goes
+// on with the stops after it in copies of its own.
+AutoplaySearch::Result AutoplaySearch::SolveFromSavedStates(LevelRun& run, Plan& plan) {
+  const size_t k = plan.choices.size();
+  if (!CanCopy(run, error)) return Result::Broken;
+  std::string answer;
+  Result tryResult = Result::Exhausted;
+  const bool scanned = ForkedCopy::Run([&] {
+    effort = {};
+    const std::vector<Candidate> tried = TryFromSavedState(run, plan, tryResult);
+    return std::to_string(int(tryResult)) + "\n" + (tryResult == Result::Broken ? error : "") + "\n" + CandidatesAnswer(tried, effort);
+  }, answer, error);
+  if (!scanned) return Result::Broken;
+  {
+    const size_t cut = answer.find('\n'), cut2 = answer.find('\n', cut + 1);
+    tryResult = Result(std::atoi(answer.substr(0, cut).c_str()));
+    if (tryResult == Result::Broken) {
+      error = answer.substr(cut + 1, cut2 - cut - 1);
+      return tryResult;
+    }
+    answer = answer.substr(cut2 + 1);
+  }
+  const std::vector<Candidate> ranked = Ranked(ReadCandidates(answer, effort));
+  for (const Candidate& c : ranked) {
+    if (OutOfTime()) return Result::OutOfTime;
+    Cut(plan, k);
+    plan.choices.push_back(c.choice);
+    if (c.end == Outcome::End::Completed) return Result::Solved;
+    std::string deeper;
+    const bool answered = ForkedCopy::Run([&] {
+      effort = {};
+      if (const auto lift = plan.LiftLine(k)) run.session().ReplacePendingInput(ActionsOf(*lift));
+      const auto press = plan.PressLine(k);
+      const long start = run.frames();
+      if (press) {
+        const std::vector<InputAction> pressed = ActionsOf(*press);
+        run.StepUntilDue(pressed.front().time);
+        std::vector<InputAction> pending(run.session().pendingInput().begin(), run.session().pendingInput().end());
+        pending.insert(pending.end(), pressed.begin(), pressed.end());
+        run.session().ReplacePendingInput(std::move(pending));
+      }
+      const Outcome out = run.Play(plan.PressTime(k), false);
       effort.frames += run.frames() - start;
-      Result result = out.end == Outcome::End::Completed ? Result::Solved : Result::Exhausted;
-      if (out.end == Outcome::End::Reached) {
+      Result result = Result::Broken;
+      error = "a choice did not reach the stop it reached when it was tried";
+      if (out.end == Outcome::End::Reached && out.reached.time == c.reached.time) {
+        error.clear();
         plan.stops.push_back(out.reached);
         result = SolveFromSavedStates(run, plan);
       }
       return Answer(result, effort, plan, k, error);
-    }, answer, error);
+    }, deeper, error);
     if (!answered) return Result::Broken;
-    const Result result = ReadAnswer(answer, effort, plan, k, error);
+    const Result result = ReadAnswer(deeper, effort, plan, k, error);
     if (result != Result::Exhausted) return result;
   }
   Cut(plan, k);
-  return Result::Exhausted;
+  return tryResult;
 }
 
 }  // namespace sim
