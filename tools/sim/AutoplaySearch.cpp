@@ -43,11 +43,37 @@ constexpr float kMarginGrain = 0.05f;
 
 float RankOf(float margin) { return std::floor(std::min(margin, kComfortable) / kMarginGrain); }
 
-// The choices that came through their stop, widest margin first (shortest wait among equals).
-std::vector<Candidate> Ranked(std::vector<Candidate> tried) {
-  std::erase_if(tried, [](const Candidate& c) { return c.end != Outcome::End::Completed && c.end != Outcome::End::Reached; });
-  std::stable_sort(tried.begin(), tried.end(), [](const Candidate& a, const Candidate& b) { return RankOf(a.margin) > RankOf(b.margin); });
-  return tried;
+bool CameThrough(const Candidate& c) { return c.end == Outcome::End::Completed || c.end == Outcome::End::Reached; }
+
+// The margin of the same side pressed one step sooner or later: 0 if that was caught or never tried.
+float NeighbourMargin(const std::vector<Candidate>& tried, const Candidate& c, double wait) {
+  for (const Candidate& other : tried)
+    if (other.choice.side == c.choice.side && std::fabs(other.choice.wait - wait) < 1e-6) return CameThrough(other) ? other.margin : 0;
+  return 0;
+}
+
+// The choices that came through their stop, in the order they are followed: first by the worst
+// margin of the wait and its neighbours one step either way (a press in the middle of a window
+// that works, not at its edge), then by its own margin, then the shortest wait.
+std::vector<Candidate> Ranked(const std::vector<Candidate>& tried) {
+  struct Keyed {
+    Candidate c;
+    float window, own;
+  };
+  std::vector<Keyed> keyed;
+  for (const Candidate& c : tried) {
+    if (!CameThrough(c)) continue;
+    float window = c.margin;
+    if (c.choice.wait > 1e-6) window = std::min(window, NeighbourMargin(tried, c, c.choice.wait - kWaitStep));
+    if (c.choice.wait + kWaitStep <= kLongestWait + 1e-6) window = std::min(window, NeighbourMargin(tried, c, c.choice.wait + kWaitStep));
+    keyed.push_back({c, RankOf(window), RankOf(c.margin)});
+  }
+  std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+    return a.window != b.window ? a.window > b.window : a.own > b.own;
+  });
+  std::vector<Candidate> ranked;
+  for (const Keyed& k : keyed) ranked.push_back(k.c);
+  return ranked;
 }
 
 std::string CandidatesAnswer(const std::vector<Candidate>& tried, const SearchEffort& effort) {
