@@ -17,25 +17,6 @@ namespace {
 constexpr double kWaitStep = 0.25;
 constexpr double kLongestWait = 8.0;
 
-// The choices tried at a stop, in order: the shortest waits first, both sides of a fork at each.
-std::vector<Choice> ChoicesAt(const Stop& stop) {
-  std::vector<Choice> choices;
-  for (double wait = 0; wait <= kLongestWait + 1e-9; wait += kWaitStep) {
-    if (stop.kind == Stop::Kind::Fork) {
-      choices.push_back({wait, InputAction::Point::Left});
-      choices.push_back({wait, InputAction::Point::Right});
-    } else {
-      choices.push_back({wait, InputAction::Point::Default});
-    }
-  }
-  return choices;
-}
-
-void Cut(Plan& plan, size_t k) {
-  plan.choices.resize(k);
-  plan.stops.resize(k + 1);
-}
-
 // The cones' distance margin past which a choice counts as comfortable: among comfortable
 // choices the shortest wait is taken, so replays do not idle for a few centimetres more.
 constexpr float kComfortable = 1.5f;
@@ -51,11 +32,9 @@ float NeighbourMargin(const std::vector<Candidate>& tried, const Candidate& c, d
     if (other.choice.side == c.choice.side && std::fabs(other.choice.wait - wait) < 1e-6) return CameThrough(other) ? other.margin : 0;
   return 0;
 }
+}  // namespace
 
-// The choices that came through their stop, in the order they are followed: first by the worst
-// margin of the wait and its neighbours one step either way (a press in the middle of a window
-// that works, not at its edge), then by its own margin, then the shortest wait.
-std::vector<Candidate> Ranked(const std::vector<Candidate>& tried) {
+std::vector<Candidate> InComfortOrder(const std::vector<Candidate>& tried) {
   struct Keyed {
     Candidate c;
     float window, own;
@@ -74,6 +53,27 @@ std::vector<Candidate> Ranked(const std::vector<Candidate>& tried) {
   std::vector<Candidate> ranked;
   for (const Keyed& k : keyed) ranked.push_back(k.c);
   return ranked;
+}
+
+namespace {
+
+// The choices tried at a stop, in order: the shortest waits first, both sides of a fork at each.
+std::vector<Choice> ChoicesAt(const Stop& stop) {
+  std::vector<Choice> choices;
+  for (double wait = 0; wait <= kLongestWait + 1e-9; wait += kWaitStep) {
+    if (stop.kind == Stop::Kind::Fork) {
+      choices.push_back({wait, InputAction::Point::Left});
+      choices.push_back({wait, InputAction::Point::Right});
+    } else {
+      choices.push_back({wait, InputAction::Point::Default});
+    }
+  }
+  return choices;
+}
+
+void Cut(Plan& plan, size_t k) {
+  plan.choices.resize(k);
+  plan.stops.resize(k + 1);
 }
 
 std::string CandidatesAnswer(const std::vector<Candidate>& tried, const SearchEffort& effort) {
@@ -217,7 +217,7 @@ std::vector<Candidate> AutoplaySearch::TryFromLaunches(Plan& plan, Result& resul
 AutoplaySearch::Result AutoplaySearch::SolveFromLaunches(Plan& plan) {
   const size_t k = plan.choices.size();
   Result tryResult = Result::Exhausted;
-  const std::vector<Candidate> ranked = Ranked(TryFromLaunches(plan, tryResult));
+  const std::vector<Candidate> ranked = InComfortOrder(TryFromLaunches(plan, tryResult));
   if (tryResult == Result::Broken) return tryResult;
   for (const Candidate& c : ranked) {
     if (OutOfTime()) return Result::OutOfTime;
@@ -320,7 +320,7 @@ AutoplaySearch::Result AutoplaySearch::SolveFromSavedStates(LevelRun& run, Plan&
     }
     answer = answer.substr(cut2 + 1);
   }
-  const std::vector<Candidate> ranked = Ranked(ReadCandidates(answer, effort));
+  const std::vector<Candidate> ranked = InComfortOrder(ReadCandidates(answer, effort));
   for (const Candidate& c : ranked) {
     if (OutOfTime()) return Result::OutOfTime;
     Cut(plan, k);

@@ -1,8 +1,9 @@
 #pragma once
 // The solver's search over one level: depth first over the stops. At each stop it tries waits of
 // 0 to 8 s in 0.25 s steps before the press (both sides at a fork) as far as the next stop, and
-// follows the choices that got there in the order of how far the cones kept from the character
-// meanwhile (the widest first, the shortest wait among equals, every margin past 1.5 m equal);
+// follows the choices that got there in order of comfort: first the worst cone margin of the
+// wait and its neighbours one step either way (a press in the middle of a window that works, not
+// at its edge), then its own margin, then the shortest wait, every margin past 1.5 m counting equal;
 // the next one is followed when everything after it fails. So a replay wins comfortably where the
 // level allows, not on the first timing that happens to scrape through.
 // Each try either replays the plan from a fresh launch or goes on from the state saved at its
@@ -29,6 +30,9 @@ struct Candidate {
   Stop reached;
   float margin = 0;
 };
+
+// The choices of `tried` that came through their stop, in the order the search follows them.
+std::vector<Candidate> InComfortOrder(const std::vector<Candidate>& tried);
 
 class AutoplaySearch {
  public:
