@@ -35,7 +35,6 @@ const char* const kLevelFolder = "levels";
 // The weapons; while none of them exists, spawners have nothing to draw and the lists may be empty.
 const char* const kWeaponTypes[] = {"Weapon01", "Weapon02", "Weapon03", "Weapon04", "Weapon05"};
 
-std::string Escape(const std::string& key) { return engine::DecodeContext::Escape(key); }
 
 // Names from the template's root down to the object, the root itself excluded.
 std::vector<std::string> PathFromRoot(const engine::GameObject& object, const engine::GameObject& root) {

@@ -8,6 +8,12 @@
 
 namespace engine {
 
+namespace {
+bool waitEachFrame = false;
+}  // namespace
+
+void WebRequests::SetWaitEachFrame(bool on) { waitEachFrame = on; }
+
 WebRequests::WebRequests() {
   // Once per program, from the main thread, before the first worker exists.
   static std::once_flag initialised;
@@ -19,7 +25,7 @@ WebRequests::~WebRequests() { AbortAll(); }
 void WebRequests::Start(std::shared_ptr<WebTransfer> transfer, MainThreadQueue& queue) {
   JoinFinished();
   std::thread thread([transfer, &queue] { transfer->Run(queue); });
-  workers_.push_back(Worker{std::move(transfer), std::move(thread)});
+  workers_.push_back(Worker{std::move(transfer), std::move(thread), &queue});
 }
 
 void WebRequests::JoinFinished() {
@@ -34,7 +40,16 @@ void WebRequests::JoinFinished() {
   }
 }
 
-void WebRequests::EndOfFrame() { JoinFinished(); }
+void WebRequests::EndOfFrame() {
+  if (waitEachFrame) WaitForAll();
+  JoinFinished();
+}
+
+void WebRequests::WaitForAll() {
+  // A worker that outlived its time-out is already ended for the game; it is joined once it returns.
+  for (Worker& w : workers_)
+    if (!w.transfer->done()) w.transfer->WaitForWorker(*w.queue);
+}
 
 void WebRequests::Shutdown() { AbortAll(); }
 

@@ -2,6 +2,10 @@
 // The worker threads of the web requests of one Runtime. Installed by the first request;
 // joins the threads of finished transfers at the end of each frame, and on shutdown aborts
 // whatever still runs and waits for its thread (curl is woken at once, so that is quick).
+//
+// With WaitEachFrame on (headless runs, whose game time runs as fast as the machine allows), the
+// end of each frame also waits for every transfer still running, each at most until its own
+// time-out: a result then always lands in the next frame, whatever the machine's speed or load.
 #include <memory>
 #include <thread>
 #include <vector>
@@ -20,6 +24,8 @@ class WebRequests final : public EngineModule {
   // Runs `transfer` on a new worker thread; its result is delivered through `queue`.
   void Start(std::shared_ptr<WebTransfer> transfer, MainThreadQueue& queue);
   size_t WorkerCount() const { return workers_.size(); }
+  // For the whole program; off by default (results land whenever they arrive, in real time).
+  static void SetWaitEachFrame(bool on);
 
   void EndOfFrame() override;
   void Shutdown() override;
@@ -28,8 +34,10 @@ class WebRequests final : public EngineModule {
   struct Worker {
     std::shared_ptr<WebTransfer> transfer;
     std::thread thread;
+    MainThreadQueue* queue;
   };
   void JoinFinished();
+  void WaitForAll();
   void AbortAll();
 
   std::vector<Worker> workers_;

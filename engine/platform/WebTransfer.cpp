@@ -45,7 +45,25 @@ void WebTransfer::Abort(const char* why) {
 void WebTransfer::Run(MainThreadQueue& queue) {
   WebResponse result = Perform();
   queue.Post([self = shared_from_this(), result = std::move(result)]() mutable { self->Deliver(std::move(result)); });
+  std::lock_guard lock(finishedMutex_);
   workerFinished_.store(true, std::memory_order_release);
+  finishedSignal_.notify_all();
+}
+
+bool WebTransfer::WaitForWorker(MainThreadQueue& queue) {
+  // curl's own time-out normally ends the transfer first; the grace covers a blocking file://
+  // read, which curl cannot interrupt.
+  const auto deadline = startedAt_ + options_.timeout + std::chrono::seconds(1);
+  {
+    std::unique_lock lock(finishedMutex_);
+    if (finishedSignal_.wait_until(lock, deadline, [this] { return workerFinished(); })) return true;
+  }
+  cancelled_.store(true, std::memory_order_release);
+  if (multi_) curl_multi_wakeup(multi_);
+  queue.Post([self = shared_from_this(), timeout = options_.timeout.count()] {
+    self->Deliver(Failed(fmt::format("timed out after {} ms", timeout)));
+  });
+  return false;
 }
 
 void WebTransfer::Deliver(WebResponse response) {

@@ -5,10 +5,13 @@
 #include <curl/curl.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "engine/core/MainThreadQueue.h"
@@ -31,6 +34,11 @@ class WebTransfer : public std::enable_shared_from_this<WebTransfer> {
   // Main thread: stops the transfer soon and ends it now as failed with `why`; the completion
   // will not run. Nothing happens when it has ended already.
   void Abort(const char* why);
+
+  // Main thread: waits until the worker has returned, at most until the transfer's own
+  // time-out (plus a grace) is over; then ends it as timed out through `queue`, as a result
+  // would, and leaves the worker to finish on its own. Returns whether the worker returned.
+  bool WaitForWorker(MainThreadQueue& queue);
 
   // Main thread.
   bool done() const { return done_; }
@@ -58,6 +66,9 @@ class WebTransfer : public std::enable_shared_from_this<WebTransfer> {
   CURLM* multi_ = nullptr;  // made on the main thread so Abort can wake the worker's poll
   std::atomic<bool> cancelled_{false};
   std::atomic<bool> workerFinished_{false};
+  const std::chrono::steady_clock::time_point startedAt_ = std::chrono::steady_clock::now();
+  std::mutex finishedMutex_;
+  std::condition_variable finishedSignal_;
 
   // Main thread only.
   Completion onComplete_;

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -184,6 +187,63 @@ TEST_F(WebRequests, AServerThatNeverAnswersTimesOut) {
   const WebResponse r = Fetch(server.Url("/silent"), options);
   EXPECT_TRUE(r.networkError);
   EXPECT_NE(r.error.find("imed out"), std::string::npos) << r.error;
+}
+
+// Headless runs: the end of each frame waits for the transfers in flight, so a result lands in the
+// frame after its request however slow the machine, and a silent server still ends at its time-out.
+TEST_F(WebRequests, WithWaitEachFrameAResultLandsInTheNextFrame) {
+  tiptoe_test::LoopbackHttpServer server;
+  ASSERT_TRUE(server.ok());
+  WriteFile(folder.path() / "remote.json", "{}");
+  struct Case {
+    std::string url;
+    bool succeeds;
+    int timeoutMs;  // generous where the answer comes, so a loaded machine cannot time it out
+  };
+  const Case cases[] = {{FileUrl("remote.json"), true, 10000},
+                        {server.Url("/hello"), true, 10000},
+                        {FileUrl("missing.json"), false, 10000},
+                        {server.Url("/silent"), false, 300},
+                        {"http://127.0.0.1:1/refused", false, 10000}};
+  engine::WebRequests::SetWaitEachFrame(true);
+  for (const Case& c : cases) {
+    WebRequestOptions options;
+    options.timeout = std::chrono::milliseconds(c.timeoutMs);
+    int frameOfCall = -1;
+    WebRequest request = WebRequest::Get(c.url, options, [&](const WebResponse&) { frameOfCall = runtime.time().frameCount; });
+    const int frameOfRequest = runtime.time().frameCount;
+    const auto start = std::chrono::steady_clock::now();
+    runtime.Step(1.0f / 60.0f);
+    EXPECT_FALSE(request.isDone()) << c.url << ": delivered inside the frame that asked";
+    runtime.Step(1.0f / 60.0f);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(12)) << c.url;
+    EXPECT_TRUE(request.isDone()) << c.url;
+    EXPECT_EQ(frameOfCall, frameOfRequest + 2) << c.url;
+    EXPECT_EQ(request.response().Succeeded(), c.succeeds) << c.url << ": " << request.response().error;
+  }
+  engine::WebRequests::SetWaitEachFrame(false);
+}
+
+TEST_F(WebRequests, WithWaitEachFrameAReadThatBlocksEndsAsTimedOutInTheNextFrame) {
+  // A pipe nobody writes to: curl blocks in the read itself, where its own time-out cannot act.
+  const fs::path pipe = folder.path() / "pipe.json";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  engine::WebRequests::SetWaitEachFrame(true);
+  WebRequestOptions options;
+  options.timeout = std::chrono::milliseconds(200);
+  bool called = false;
+  WebRequest request = WebRequest::Get(FileUrl("pipe.json"), options, [&](const WebResponse&) { called = true; });
+  const auto start = std::chrono::steady_clock::now();
+  runtime.Step(1.0f / 60.0f);
+  runtime.Step(1.0f / 60.0f);
+  engine::WebRequests::SetWaitEachFrame(false);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  EXPECT_TRUE(called);
+  EXPECT_TRUE(request.response().networkError);
+  EXPECT_NE(request.response().error.find("timed out"), std::string::npos) << request.response().error;
+  // Lets the blocked worker return, so the runtime's end can join it.
+  close(open(pipe.c_str(), O_WRONLY));
+  ASSERT_TRUE(StepUntil([&] { return runtime.Module<engine::WebRequests>()->WorkerCount() == 0; }));
 }
 
 TEST(WebRequestShutdown, EndingTheRuntimeAbortsRequestsInFlightWithoutWaitingForTheirTimeOut) {

@@ -23,3 +23,10 @@ endforeach()
 add_test(NAME replays.TheSolverClearsLevelThreeAndItsReplayPlaysBack
          COMMAND ${CMAKE_CURRENT_LIST_DIR}/autoplay_run.sh $<TARGET_FILE:tiptoe-sim>)
 set_tests_properties(replays.TheSolverClearsLevelThreeAndItsReplayPlaysBack PROPERTIES TIMEOUT 180)
+# Searching from saved states gives what replaying every try from a fresh launch gives: level 3
+# waits at a hide point and takes a fork, level 8 taps at attack points.
+foreach(number 3 8)
+  add_test(NAME replays.TheSolverFindsTheSameInputFromSavedStatesAsFromLaunchesOnLevel_${number}
+           COMMAND ${CMAKE_CURRENT_LIST_DIR}/saved_states_match.sh $<TARGET_FILE:tiptoe-sim> ${number})
+  set_tests_properties(replays.TheSolverFindsTheSameInputFromSavedStatesAsFromLaunchesOnLevel_${number} PROPERTIES TIMEOUT 180)
+endforeach()

@@ -74,9 +74,6 @@ def summary(trace):
 # The splash screen takes the first seconds; a hold from 5 s on clears level 1 by 28.5 s.
 CLEAR_LEVEL_ONE = "5 down\n31 up\n31.5 call NextLevel\n34 down\n"
 FAIL_AT_SIX = "5 down\n6 call GameOver\n"
-# A fetch from a local server (or its refusal) runs in real time while the simulator races through
-# game time: failing at 26 s leaves it over four times the real time that failing at 6 s does.
-FAIL_AT_TWENTY_SIX = "25 down\n26 call GameOver\n"
 
 
 class Remote(http.server.BaseHTTPRequestHandler):
@@ -151,7 +148,7 @@ def case_continue_through_the_rewarded_video():
 def case_remote_values_are_fetched_then_kept():
     server, url = serve({"ConfigVersion": "7.3", "MaxContinueAmount": "3", "IsAdsEnabled": "true"})
     try:
-        trace, _ = run("online", FAIL_AT_TWENTY_SIX, seconds=28, services={"remoteConfig": {"url": url}})
+        trace, _ = run("online", FAIL_AT_SIX, services={"remoteConfig": {"url": url}})
     finally:
         server.shutdown()
         server.server_close()
@@ -160,8 +157,7 @@ def case_remote_values_are_fetched_then_kept():
     if events(trace, "ContinueAllowance") != [[3, True]]:
         fail(f"allowance {events(trace, 'ContinueAllowance')} after fetching 3", trace)
     # The server is gone: the fetch fails and the cached values are in force from the start.
-    trace, err = run("offline", FAIL_AT_TWENTY_SIX, seconds=28,
-                     services={"remoteConfig": {"url": url, "timeoutSeconds": 3}})
+    trace, err = run("offline", FAIL_AT_SIX, services={"remoteConfig": {"url": url, "timeoutSeconds": 3}})
     done = events(trace, "Outside.RemoteConfig.OnFetchComplete")
     if not done or done[0][:2] != ["failure", "error"]:
         fail(f"fetch outcome {done} with the server gone", trace)
@@ -193,8 +189,7 @@ def case_ads_that_never_fill():
 
 def case_remote_document_not_json():
     remote = write("remote.json", "{ this is not json")
-    # Long enough in game time for the real-time read to finish under load (see FAIL_AT_TWENTY_SIX).
-    trace, err = run("badjson", "", seconds=20, services={"remoteConfig": {"url": "file://" + remote}})
+    trace, err = run("badjson", "", seconds=2, services={"remoteConfig": {"url": "file://" + remote}})
     done = events(trace, "Outside.RemoteConfig.OnFetchComplete")
     if not done or done[0][:2] != ["failure", "invalid"]:
         fail(f"fetch outcome {done} for a document that is not JSON", trace)

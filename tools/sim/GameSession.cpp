@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <system_error>
 
 #include "engine/core/GameObject.h"
@@ -122,6 +123,11 @@ void GameSession::Step(float realSeconds) {
   ApplyDueActions();
   if (engine::Clock::IsFixed()) engine::Clock::Advance(realSeconds);
   runtime_->Step(realSeconds);
+}
+
+void GameSession::ReplacePendingInput(std::vector<InputAction> actions) {
+  script_.actions.resize(next_);
+  script_.actions.insert(script_.actions.end(), std::make_move_iterator(actions.begin()), std::make_move_iterator(actions.end()));
 }
 
 void GameSession::ApplyDueActions() {

@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "engine/core/Runtime.h"
 #include "engine/nav/NavMeshBakeFile.h"
@@ -43,6 +45,10 @@ class GameSession {
   void Step(float realSeconds);
 
   void SetInput(InputScript script) { script_ = std::move(script); next_ = 0; }
+  // The actions not applied yet, and their replacement (sorted by time): the solver goes on from
+  // a run in progress with other input than it had planned.
+  std::span<const InputAction> pendingInput() const { return std::span(script_.actions).subspan(next_); }
+  void ReplacePendingInput(std::vector<InputAction> actions);
   // A "call" action names a game operation; the game side decides what it does. Returns false
   // when the operation is unknown.
   std::function<bool(const InputAction&)> onCall;

@@ -3,6 +3,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/DateTime.h"
+#include "engine/platform/WebRequests.h"
 
 namespace sim {
 
@@ -10,6 +11,9 @@ bool ConfigurePlatform(const SessionSettings& settings, const std::string& dataD
   engine::Application::SetPersistentDataPath(dataDir);
   engine::Application::SetEditor(settings.dev);
   engine::Application::SetPlatform(settings.platform);
+  // Game time here runs as fast as the machine allows, so a web result must land in a set frame
+  // (the next one) rather than whenever the real-time transfer ends, or runs differ.
+  engine::WebRequests::SetWaitEachFrame(true);
   if (settings.now.empty()) {
     engine::Clock::UseSystemClock();
     return true;

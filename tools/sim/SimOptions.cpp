@@ -20,10 +20,21 @@ const char* SimOptions::Usage() {
          "                        <s> ui (a UI record of every active UI object)\n"
          "  --trace FILE          JSON-lines trace of every event (- for standard output)\n"
          "  --sample-every N      add the player's position to the trace every N frames\n"
+         "  --closest-cone        report the closest a guard's cone came to seeing the character,\n"
+         "                        when and whose (the solver's margin in distance)\n"
          "  --validate            check the configuration, every level and template, then exit\n"
-         "  --autoplay            search an input that clears --level (each try from a fresh launch)\n"
+         "  --autoplay            search an input that clears --level: at each stop waits of 0-8 s,\n"
+         "                        both sides of a fork, a tap at an attack point; each try goes on\n"
+         "                        from the state saved at its stop (a copy of the process). Reports\n"
+         "                        the effort, the margin in distance (the closest a cone came to\n"
+         "                        seeing the character) and the margin in time: how far any one press\n"
+         "                        of the winning input can move, in 1/30 s steps up to 0.5 s later or\n"
+         "                        earlier (not before its shortest wait), with the rest played from\n"
+         "                        each stop as it is reached, and the level still be cleared (the\n"
+         "                        largest such move of the least tolerant press)\n"
          "  --level N             the level --autoplay plays (default 1)\n"
          "  --replay-out FILE     where --autoplay writes the winning input (default: standard output)\n"
+         "  --search-from WHERE   saved (default) or launch: replay every try from a fresh launch\n"
          "  --navmesh-bake FILE   navigation meshes baked ahead of time (default: the build's; none: build them)\n"
          "  --bake-navmeshes FILE walk every level, build its navigation mesh and bake them all into FILE\n"
          "  --check-navmesh-bake  walk every level: each mesh must load from the bake, as a build makes it\n"
@@ -32,7 +43,7 @@ const char* SimOptions::Usage() {
 
 std::optional<SimOptions> SimOptions::Parse(const std::vector<std::string>& args, std::string& error) {
   SimOptions o;
-  bool levelGiven = false;
+  bool levelGiven = false, searchGiven = false;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     auto value = [&](std::string& out) {
@@ -96,6 +107,7 @@ std::optional<SimOptions> SimOptions::Parse(const std::vector<std::string>& args
       o.sampleEvery = int(n);
     }
     else if (a == "--validate") o.validate = true;
+    else if (a == "--closest-cone") o.closestCone = true;
     else if (a == "--autoplay") o.autoplay = true;
     else if (a == "--level") {
       std::string v;
@@ -108,6 +120,16 @@ std::optional<SimOptions> SimOptions::Parse(const std::vector<std::string>& args
       levelGiven = true;
     }
     else if (a == "--replay-out") { if (!value(o.replayOut)) return std::nullopt; }
+    else if (a == "--search-from") {
+      std::string where;
+      if (!value(where)) return std::nullopt;
+      if (where != "saved" && where != "launch") {
+        error = "--search-from takes saved or launch";
+        return std::nullopt;
+      }
+      o.searchFromLaunch = where == "launch";
+      searchGiven = true;
+    }
     else if (a == "--navmesh-bake") {
       if (!value(o.navMeshBake)) return std::nullopt;
       if (o.navMeshBake == "none") o.navMeshBake.clear();
@@ -125,8 +147,8 @@ std::optional<SimOptions> SimOptions::Parse(const std::vector<std::string>& args
     error = "--autoplay plays from fresh launches and makes its own input: drop --data-dir and --input";
     return std::nullopt;
   }
-  if (!o.autoplay && (levelGiven || !o.replayOut.empty())) {
-    error = "--level and --replay-out need --autoplay";
+  if (!o.autoplay && (levelGiven || !o.replayOut.empty() || searchGiven)) {
+    error = "--level, --replay-out and --search-from need --autoplay";
     return std::nullopt;
   }
   return o;

@@ -23,10 +23,12 @@ struct SimOptions {
   std::string inputFile;
   std::string traceFile;        // "-" for standard output
   int sampleEvery = 0;          // frames between position samples; 0: none
+  bool closestCone = false;     // report when a cone came closest to seeing the character
   bool validate = false;
   bool autoplay = false;        // search an input that clears --level
   int level = 1;                // the level --autoplay plays
   std::string replayOut;        // where --autoplay writes the winning input
+  bool searchFromLaunch = false;  // --autoplay replays every try from a fresh launch
   std::string navMeshBake = engine::NavMeshBakeFile::BuiltPath();  // "" (none): build every mesh
   std::string bakeNavMeshesTo;  // walk every level and bake their navigation meshes here
   bool checkNavMeshBake = false;  // walk every level: each mesh must come from navMeshBake as built

@@ -1,9 +1,11 @@
 #include "tools/sim/SimRun.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "engine/core/Time.h"
 #include "engine/data/AssetDatabase.h"
+#include "tools/sim/ClosestCone.h"
 #include "tools/sim/GameHooks.h"
 #include "tools/sim/GameSession.h"
 #include "tools/sim/TracingKeyValueStore.h"
@@ -78,8 +80,10 @@ int RunSimulation(const SimOptions& options) {
     if (options.until == "loaded") return trace.levelLoaded;
     return false;
   };
+  ClosestCone closest;
   while (engine::Time::time() < seconds && !untilMet()) {
     session.Step(kFrameSeconds);
+    if (options.closestCone && !trace.levelCompleted) closest.Measure(engine::Time::time());
     if (options.sampleEvery > 0 && engine::Time::frameCount() % options.sampleEvery == 0) {
       nlohmann::json args;
       if (SamplePlayer(args)) writer.Record("Sample", std::move(args));
@@ -90,6 +94,10 @@ int RunSimulation(const SimOptions& options) {
   std::fprintf(stderr, "tiptoe-sim: %d frames, %.2f s of game time, %d trace records; level %s\n",
                engine::Time::frameCount(), engine::Time::time(), writer.records(),
                trace.levelCompleted ? "completed" : trace.levelFailed ? "failed" : trace.levelLoaded ? "loaded" : "not loaded");
+  if (options.closestCone && std::isfinite(closest.distance))
+    std::fprintf(stderr, "tiptoe-sim: closest cone %.2f m (%s at %.2f s)\n", closest.distance, closest.guard.c_str(), closest.time);
+  else if (options.closestCone)
+    std::fprintf(stderr, "tiptoe-sim: closest cone: none seen while a level was played\n");
   if (std::string traceError; !writer.Finish(traceError)) {
     std::fprintf(stderr, "tiptoe-sim: %s\n", traceError.c_str());
     return 2;
