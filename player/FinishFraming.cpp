@@ -21,6 +21,10 @@ TIPTOE_COMPONENT(FinishFraming, engine::Behaviour) {
 namespace {
 // Closer than this the camera has arrived.
 constexpr float kArrived = 0.01f;
+// Where the character looks when it presents itself: as it does standing at a node, at a point
+// 15 m below the camera, so it faces the player upright.
+const Vector3 kLookBelowCamera(0, -15, 0);
+constexpr float kPresentTurnSeconds = 0.3f;
 }  // namespace
 
 void FinishFraming::Awake() {
@@ -34,7 +38,10 @@ void FinishFraming::OnDestroy() {
     gameManager->OnLevelLoaded.Remove(this, &FinishFraming::onLevelLoaded);
 }
 
-void FinishFraming::onLevelLoaded(int) { m_Following = false; }
+void FinishFraming::onLevelLoaded(int) {
+  m_Following = false;
+  Tween::Kill(this);
+}
 
 void FinishFraming::OnEnable() {
   Camera* camera = Camera::main();
@@ -55,6 +62,10 @@ void FinishFraming::LateUpdate() {
   if (!walking && std::abs(target - position.z) < kArrived) {
     m_Following = false;
     position.z = target;
+    // The camera has settled at the finish line: the character turns round to show its smile
+    // and thumbs-up, which would otherwise face away from the player.
+    if (GameObject* mesh = player->m_Mesh.Get())
+      Tween::LookAt(mesh->transform(), position + kLookBelowCamera, kPresentTurnSeconds).SetId(this);
   } else {
     position.z += (target - position.z) * (1.0f - std::exp(-m_CatchUp * Time::DeltaTime()));
   }

@@ -7,6 +7,7 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshPath.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/RenderWorld.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/ColorThemeData.h"
 #include "game/GameCalibration.h"
@@ -137,7 +138,8 @@ void FootPrinter::PrintLine() {
 }
 
 void FootPrinter::LateUpdate() {
-  if (m_FootSprites.empty()) return;
+  // The fade changes only the marks' colours, which nothing but the picture reads.
+  if (m_FootSprites.empty() || !RenderWorld::Current().drawn()) return;
   const float playerDistance =
       m_Player ? glm::distance(m_Player->transform()->position(), m_Destination) : 0.0f;
   Fade(m_FootSprites, m_FootSpriteCache, m_GameCalibration->FootPrintMaxOpaque, playerDistance);

@@ -26,10 +26,14 @@ class Component : public Object {
   template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
   template <class T> T* GetComponentInParent(bool includeInactive = false) const;
   template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+  // Set by the collider's constructor: the physics world finds a moved object's colliders by it
+  // without a dynamic_cast.
+  bool isCollider() const { return isCollider_; }
 
 
  protected:
   Component() = default;
+  bool isCollider_ = false;
 
  private:
   friend class GameObject;

@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/MoveJournal.h"
 
 namespace engine {
 
@@ -108,6 +109,7 @@ void Transform::MarkDirty() {
   if (dirty_) return;  // a dirty transform's subtree is dirty already
   dirty_ = true;
   stamp_ = ++g_transformStamp;
+  if (watchMoves_) MoveJournal::Record(*this);
   for (const auto& child : gameObject()->children()) child->transform()->MarkDirty();
 }
 

@@ -84,6 +84,8 @@ class Transform : public Component {
   // Grows with every change of any transform: when it has not moved, nothing has (queries use it
   // to skip re-checking every collider).
   static uint64_t GlobalChangeStamp();
+  // From now on each change of this transform's world placement is listed in the MoveJournal.
+  void WatchMoves() { watchMoves_ = true; }
 
  protected:
   virtual void OnTransformChanged() {}
@@ -101,6 +103,7 @@ class Transform : public Component {
   mutable Matrix4 world_{1.0f};
   mutable Quaternion worldRotation_{1, 0, 0, 0};
   mutable uint64_t stamp_ = 0;
+  bool watchMoves_ = false;
 };
 
 }  // namespace engine

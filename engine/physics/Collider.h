@@ -42,7 +42,7 @@ class Collider : public Behaviour {
   void OnDisable() override;
 
  protected:
-  Collider() = default;
+  Collider() { isCollider_ = true; }
   // Subclasses call this whenever a size or the centre changes.
   void ShapeChanged();
 

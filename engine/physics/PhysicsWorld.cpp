@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
+#include "engine/core/MoveJournal.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -216,9 +217,10 @@ void PhysicsWorld::Register(Collider& collider) {
     bodies_[size_t(e.body)].colliders.push_back(index);
     bodies_[size_t(e.body)].compoundDirty = true;
   }
+  collider.transform()->WatchMoves();
   e.stamp = collider.transform()->ChangeStamp();
   RefreshShape(index);
-  queriesDirty_ = true;
+  queriesDirty_ = scanAll_ = true;
 }
 
 void PhysicsWorld::Unregister(Collider& collider) {
@@ -244,14 +246,14 @@ void PhysicsWorld::Unregister(Collider& collider) {
   e = ColliderEntry{};
   freeColliders_.push_back(index);
   collider.worldEntry_ = -1;
-  queriesDirty_ = true;
+  queriesDirty_ = scanAll_ = true;
 }
 
 void PhysicsWorld::ColliderChanged(Collider& collider) {
   const int index = collider.worldEntry_;
   if (index < 0) return;
   colliders_[size_t(index)].shapeDirty = true;
-  queriesDirty_ = true;
+  queriesDirty_ = scanAll_ = true;
 }
 
 void PhysicsWorld::Register(Rigidbody& body) {
@@ -277,7 +279,7 @@ void PhysicsWorld::Register(Rigidbody& body) {
     if (nearest != colliders_[size_t(c->worldEntry_)].body) Attach(c->worldEntry_, nearest);
   }
   // Built by the next sync, once its colliders' shapes are ready.
-  queriesDirty_ = true;
+  queriesDirty_ = scanAll_ = true;
 }
 
 void PhysicsWorld::Unregister(Rigidbody& body) {
@@ -363,7 +365,7 @@ void PhysicsWorld::Attach(int colliderIndex, int bodyIndex) {
   } else {
     e.placeStatic = true;
   }
-  queriesDirty_ = true;
+  queriesDirty_ = scanAll_ = true;
 }
 
 bool PhysicsWorld::IsLive(const Collider& collider, uint64_t registration) const {
@@ -430,28 +432,52 @@ bool PhysicsWorld::RefreshShape(int index) {
 }
 
 void PhysicsWorld::SyncQueries() {
-  for (size_t i = 0; i < colliders_.size(); ++i) {
-    ColliderEntry& e = colliders_[i];
-    if (!e.live) continue;
-    Collider* c = e.collider.Get();
-    if (!c) continue;
-    const uint64_t stamp = c->transform()->ChangeStamp();
-    if (stamp == e.stamp && !e.shapeDirty) continue;
-    if (stamp != e.stamp) {
-      e.stamp = stamp;
-      // Moved from outside: it may have a new parent, and so a new body, or a new place on its body.
-      const uint64_t hierarchy = GameObject::HierarchyChangeCount();
-      const bool sameBodies = e.bodySoughtAtHierarchy == hierarchy && e.bodySoughtAtRegistrations == bodyRegistrations_;
-      const int nearest = sameBodies ? e.body : FindBodyFor(*c);
-      e.bodySoughtAtHierarchy = hierarchy;
-      e.bodySoughtAtRegistrations = bodyRegistrations_;
-      if (nearest != e.body) Attach(int(i), nearest);
-      else if (e.body >= 0 && bodies_[size_t(e.body)].body.Get() &&
-               bodies_[size_t(e.body)].body->gameObject() != c->gameObject())
-        bodies_[size_t(e.body)].compoundDirty = true;
+  if (scanAll_ || journalEpoch_ != MoveJournal::Epoch()) {
+    scanAll_ = false;
+    for (size_t i = 0; i < colliders_.size(); ++i) SyncEntry(i);
+  } else {
+    // Only colliders whose transforms moved since the last sync, in entry order as a full pass takes them.
+    movedEntries_.clear();
+    for (const Ref<Transform>& moved : MoveJournal::Entries()) {
+      const Transform* t = moved.Get();
+      if (!t) continue;
+      for (const auto& component : t->gameObject()->components()) {
+        if (!component->isCollider()) continue;
+        const auto* c = static_cast<const Collider*>(component.get());
+        const int index = c->worldEntry_;
+        if (index >= 0 && size_t(index) < colliders_.size() && colliders_[size_t(index)].collider == c)
+          movedEntries_.push_back(index);
+      }
     }
-    RefreshShape(int(i));
+    std::sort(movedEntries_.begin(), movedEntries_.end());
+    movedEntries_.erase(std::unique(movedEntries_.begin(), movedEntries_.end()), movedEntries_.end());
+    for (int i : movedEntries_) SyncEntry(size_t(i));
   }
+  MoveJournal::Clear();
+  journalEpoch_ = MoveJournal::Epoch();
+}
+
+void PhysicsWorld::SyncEntry(size_t i) {
+  ColliderEntry& e = colliders_[i];
+  if (!e.live) return;
+  Collider* c = e.collider.Get();
+  if (!c) return;
+  const uint64_t stamp = c->transform()->ChangeStamp();
+  if (stamp == e.stamp && !e.shapeDirty) return;
+  if (stamp != e.stamp) {
+    e.stamp = stamp;
+    // Moved from outside: it may have a new parent, and so a new body, or a new place on its body.
+    const uint64_t hierarchy = GameObject::HierarchyChangeCount();
+    const bool sameBodies = e.bodySoughtAtHierarchy == hierarchy && e.bodySoughtAtRegistrations == bodyRegistrations_;
+    const int nearest = sameBodies ? e.body : FindBodyFor(*c);
+    e.bodySoughtAtHierarchy = hierarchy;
+    e.bodySoughtAtRegistrations = bodyRegistrations_;
+    if (nearest != e.body) Attach(int(i), nearest);
+    else if (e.body >= 0 && bodies_[size_t(e.body)].body.Get() &&
+             bodies_[size_t(e.body)].body->gameObject() != c->gameObject())
+      bodies_[size_t(e.body)].compoundDirty = true;
+  }
+  RefreshShape(int(i));
 }
 
 void PhysicsWorld::RefreshLayers() {

@@ -96,6 +96,7 @@ class PhysicsWorld final : public EngineModule {
 
   // Transforms in: the query side (tree and shapes), then the Bullet side.
   void SyncQueries();
+  void SyncEntry(size_t colliderIndex);
   void SyncQueriesIfNeeded();
   void SyncSimulation(float dt, bool stepping);
   bool RefreshShape(int index);
@@ -135,6 +136,9 @@ class PhysicsWorld final : public EngineModule {
   ColliderTree tree_;
   TriggerTracker triggers_;
   std::vector<int> candidates_;
+  std::vector<int> movedEntries_;  // collider entries whose transforms moved, for the next sync
+  bool scanAll_ = true;            // a change other than a move: the next sync reads every entry
+  uint64_t journalEpoch_ = 0;      // the move journal's epoch this world last read in full
 
   uint64_t registrationCounter_ = 0;
   uint64_t syncedTransformStamp_ = 0;

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/MoveJournal.h"
 #include "tests/physics/PhysicsFixture.h"
 
 namespace physics_test {
@@ -40,6 +41,55 @@ TEST_F(Queries, RaysSeeTransformsAsTheyAreNowWithoutAStep) {
   wall->SetActive(false);
   EXPECT_FALSE(Physics::Raycast(Vector3(0, 1, 0), Vector3(0, 0, 1), 20.0f));
 }
+
+// Queries refresh only the colliders whose transforms moved: every way a collider can move must
+// reach them, also when the list of moves overflowed in between.
+struct MoveCase {
+  const char* name;
+  void (*move)(GameObject& wall, GameObject& holder, GameObject& other);
+};
+
+class MovedColliders : public Queries, public ::testing::WithParamInterface<MoveCase> {};
+
+TEST_P(MovedColliders, ARaySeesTheWallWhereverItWasMoved) {
+  GameObject* holder = GameObject::Create("Holder");
+  GameObject* wall = Box("Wall", Vector3(0, 1, 5), Vector3(4, 2, 1));
+  wall->transform()->SetParent(holder->transform());
+  GameObject* other = Box("Other", Vector3(50, 1, 0), Vector3(1, 1, 1));
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(Vector3(0, 1, 0), Vector3(0, 0, 1), hit, 20.0f));
+  EXPECT_FLOAT_EQ(hit.distance, 4.5f);
+  GetParam().move(*wall, *holder, *other);
+  ASSERT_TRUE(Physics::Raycast(Vector3(0, 1, 0), Vector3(0, 0, 1), hit, 20.0f));
+  EXPECT_FLOAT_EQ(hit.distance, 7.5f);
+  EXPECT_EQ(hit.collider.Get(), wall->GetComponent<Collider>());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MovedColliders,
+    ::testing::Values(
+        MoveCase{"ItsOwnTransform", [](GameObject& w, GameObject&, GameObject&) { w.transform()->SetPosition(Vector3(0, 1, 8)); }},
+        MoveCase{"ItsParent", [](GameObject&, GameObject& h, GameObject&) { h.transform()->SetPosition(Vector3(0, 0, 3)); }},
+        MoveCase{"ItsParentAfterItself",
+                 [](GameObject& w, GameObject& h, GameObject&) {
+                   w.transform()->SetPosition(Vector3(0, 1, 6));  // still unread when the parent moves
+                   h.transform()->SetPosition(Vector3(0, 0, 2));
+                 }},
+        MoveCase{"AmongMoreMovesThanTheListHolds",
+                 [](GameObject& w, GameObject&, GameObject& o) {
+                   w.transform()->SetPosition(Vector3(0, 1, 8));
+                   for (size_t i = 0; i <= MoveJournal::kCapacity; ++i) {
+                     o.transform()->SetPosition(Vector3(50, 1, float(i % 7)));
+                     (void)o.transform()->position();  // settled, so the next move is listed again
+                   }
+                 }},
+        MoveCase{"ByANewParent",
+                 [](GameObject& w, GameObject&, GameObject&) {
+                   GameObject* further = GameObject::Create("Further");
+                   further->transform()->SetPosition(Vector3(0, 0, 3));
+                   w.transform()->SetParent(further->transform(), false);
+                 }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct MaskCase {
   const char* name;

@@ -198,13 +198,17 @@ TEST_F(WebRequests, WithWaitEachFrameAResultLandsInTheNextFrame) {
   struct Case {
     std::string url;
     bool succeeds;
+    int timeoutMs;  // generous where the answer comes, so a loaded machine cannot time it out
   };
-  const Case cases[] = {{FileUrl("remote.json"), true}, {server.Url("/hello"), true}, {FileUrl("missing.json"), false},
-                        {server.Url("/silent"), false}, {"http://127.0.0.1:1/refused", false}};
+  const Case cases[] = {{FileUrl("remote.json"), true, 10000},
+                        {server.Url("/hello"), true, 10000},
+                        {FileUrl("missing.json"), false, 10000},
+                        {server.Url("/silent"), false, 300},
+                        {"http://127.0.0.1:1/refused", false, 10000}};
   engine::WebRequests::SetWaitEachFrame(true);
   for (const Case& c : cases) {
     WebRequestOptions options;
-    options.timeout = std::chrono::milliseconds(300);
+    options.timeout = std::chrono::milliseconds(c.timeoutMs);
     int frameOfCall = -1;
     WebRequest request = WebRequest::Get(c.url, options, [&](const WebResponse&) { frameOfCall = runtime.time().frameCount; });
     const int frameOfRequest = runtime.time().frameCount;
@@ -212,7 +216,7 @@ TEST_F(WebRequests, WithWaitEachFrameAResultLandsInTheNextFrame) {
     runtime.Step(1.0f / 60.0f);
     EXPECT_FALSE(request.isDone()) << c.url << ": delivered inside the frame that asked";
     runtime.Step(1.0f / 60.0f);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << c.url;
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(12)) << c.url;
     EXPECT_TRUE(request.isDone()) << c.url;
     EXPECT_EQ(frameOfCall, frameOfRequest + 2) << c.url;
     EXPECT_EQ(request.response().Succeeded(), c.succeeds) << c.url << ": " << request.response().error;

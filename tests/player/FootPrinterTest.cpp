@@ -5,6 +5,7 @@
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshSurface.h"
+#include "engine/render/RenderWorld.h"
 #include "engine/render/SpriteRenderer.h"
 #include "player/FootPrinter.h"
 #include "tests/player/PlayerWorld.h"
@@ -145,6 +146,22 @@ TEST_F(Trail, MarksAheadOfTheCharacterShowAndPassedOnesFadeByFivePerSecond) {
   const engine::Color kept = trail.m_FootSprites[3]->GetComponent<engine::SpriteRenderer>()->color();
   EXPECT_FLOAT_EQ(kept.x, 0.2f);
   EXPECT_FLOAT_EQ(kept.z, 0.4f);
+}
+
+TEST_F(Trail, WhenNothingDrawsTheWorldMarksKeepTheirColour) {
+  FootPrinter& trail = Make();
+  trail.m_Destination = Vector3(0, 0, 10);
+  character->transform()->SetPosition(Vector3(0, 0, 4));
+  engine::GameObject* mark = engine::GameObject::Create("Mark");
+  mark->transform()->SetPosition(Vector3(0, 0, 2));  // passed: would fade out
+  mark->AddComponent<engine::SpriteRenderer>()->SetColor(engine::Color(0.2f, 0.3f, 0.4f, 0.55f));
+  trail.m_FootSprites.push_back(mark);
+  engine::RenderWorld::Current().SetDrawn(false);
+  Seconds(0.2f);
+  EXPECT_FLOAT_EQ(Alpha(mark), 0.55f);
+  engine::RenderWorld::Current().SetDrawn(true);
+  Seconds(0.2f);
+  EXPECT_FLOAT_EQ(Alpha(mark), 0.0f);
 }
 
 TEST_F(Trail, AtTheEndTheShadowStopsAndOneMoreFootprintFollowsAnIntervalLater) {
