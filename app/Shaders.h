@@ -31,7 +31,7 @@ out vec2 vUv;
 out vec4 vColor;
 out vec4 vShadow;
 out vec3 vLocal;
-out float vDistance;
+out vec3 vFromEye;  // interpolated as a vector: a distance per vertex would haze the middle of a long floor
 flat out vec3 vLight;
 flat out vec3 vSun;
 void main() {
@@ -40,7 +40,7 @@ void main() {
   vColor = aColor;
   vLocal = aPosition;
   vShadow = uWorldToShadow * world;
-  vDistance = length(world.xyz - uCameraPosition);
+  vFromEye = world.xyz - uCameraPosition;
   gl_Position = uViewProjection * world;
   vSun = vec3(0.0);
   if (uLit == 0) {
@@ -82,7 +82,7 @@ in vec2 vUv;
 in vec4 vColor;
 in vec4 vShadow;
 in vec3 vLocal;
-in float vDistance;
+in vec3 vFromEye;
 flat in vec3 vLight;
 flat in vec3 vSun;
 uniform vec4 uColor;
@@ -112,7 +112,7 @@ void main() {
   if (vSun != vec3(0.0)) light += vSun * (uShadows != 0 ? Lit() : 1.0);
   vec3 rgb = base.rgb * light;
   // No haze unless a range is set: the UI shares this program and leaves it unset.
-  float haze = uFog.y > uFog.x ? clamp((vDistance - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0) : 0.0;
+  float haze = uFog.y > uFog.x ? clamp((length(vFromEye) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0) : 0.0;
   fragColor = vec4(mix(rgb, uFogColor, haze * haze), base.a);
 }
 )";
