@@ -8,6 +8,7 @@
 #include "tools/sim/AutoplaySearch.h"
 #include "tools/sim/ForkedCopy.h"
 #include "tools/sim/LevelRun.h"
+#include "tools/sim/SimRun.h"
 #include "tools/sim/TimeMargin.h"
 
 namespace sim {
@@ -50,15 +51,8 @@ void PrintTimeMargin(const TimeMargin& m, const SearchEffort& effort, double cpu
 int RunAutoplay(const SimOptions& options) {
   const auto wallStart = std::chrono::steady_clock::now();
   const double cpuStart = ForkedCopy::CpuSeconds();
-  SessionSettings settings;
-  settings.assetsDir = options.assetsDir;
-  settings.seed = options.seed;
-  settings.now = options.now;
-  settings.dev = options.dev;
-  settings.platform = options.platform;
-  settings.servicesFile = options.servicesFile;
+  SessionSettings settings = SessionSettingsFrom(options);
   settings.drawn = false;  // headless: nothing is drawn
-  settings.navMeshBake = options.navMeshBake;
   const bool fromSavedStates = !options.searchFromLaunch;
 
   Plan plan;

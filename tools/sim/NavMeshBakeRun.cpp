@@ -10,6 +10,7 @@
 #include "engine/nav/NavMeshBuildCache.h"
 #include "game/GameManager.h"
 #include "tools/sim/GameSession.h"
+#include "tools/sim/SimRun.h"
 
 namespace sim {
 
@@ -34,13 +35,7 @@ struct LevelLoad {
 // Plays every level in order from a fresh launch, each until its navigation mesh is made, and
 // calls `after` once per level.
 bool WalkLevels(const SimOptions& options, bool print, const std::function<void(const LevelLoad&)>& after) {
-  SessionSettings settings;
-  settings.assetsDir = options.assetsDir;
-  settings.seed = options.seed;
-  settings.now = options.now;
-  settings.dev = options.dev;
-  settings.platform = options.platform;
-  settings.servicesFile = options.servicesFile;
+  SessionSettings settings = SessionSettingsFrom(options);
   settings.navMeshBake = options.bakeNavMeshesTo.empty() ? options.navMeshBake : std::string();
   // The bake runs in every build that changes the game: quiet but for errors and its outcome (the
   // scene's managers set the log again as they load).

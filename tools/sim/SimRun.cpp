@@ -20,17 +20,22 @@ constexpr double kDefaultSeconds = 30.0;
 constexpr double kUntilLimitSeconds = 600.0;  // an --until run that never meets its event stops here
 }  // namespace
 
-int RunSimulation(const SimOptions& options) {
+SessionSettings SessionSettingsFrom(const SimOptions& options) {
   SessionSettings settings;
-  settings.dataDir = options.dataDir;
   settings.assetsDir = options.assetsDir;
   settings.seed = options.seed;
   settings.now = options.now;
   settings.dev = options.dev;
   settings.platform = options.platform;
   settings.servicesFile = options.servicesFile;
-  settings.drawn = false;  // headless: nothing is drawn
   settings.navMeshBake = options.navMeshBake;
+  return settings;
+}
+
+int RunSimulation(const SimOptions& options) {
+  SessionSettings settings = SessionSettingsFrom(options);
+  settings.dataDir = options.dataDir;
+  settings.drawn = false;  // headless: nothing is drawn
 
   TraceWriter writer;
   if (!options.traceFile.empty() && !writer.Open(options.traceFile)) {

@@ -1,5 +1,6 @@
 #pragma once
 // The simulator's two modes. Both return the process exit code.
+#include "tools/sim/GameSession.h"
 #include "tools/sim/SimOptions.h"
 
 namespace sim {
@@ -11,5 +12,8 @@ int RunSimulation(const SimOptions& options);
 // Checks the configuration, every level and every template; prints each problem as
 // "<file>: <JSON pointer>: <what is wrong>". 0 when all is well, 1 otherwise.
 int RunValidation(const SimOptions& options);
+// The session settings every mode takes from the command line: assets, seed, clock, platform,
+// outside services and the navigation bake. Each mode adds its own (data folder, drawing).
+SessionSettings SessionSettingsFrom(const SimOptions& options);
 
 }  // namespace sim
