@@ -95,6 +95,7 @@ void Runtime::Step(float realDelta) {
   ++t.frameCount;
 
   // 2. completions from other threads
+  for (size_t i = 0; i < moduleOrder_.size(); ++i) moduleOrder_[i]->BeforeCompletions();
   mainThread_.Drain();
 
   // 3. fixed steps

@@ -25,6 +25,8 @@ class Behaviour;
 class EngineModule {
  public:
   virtual ~EngineModule() = default;
+  // Called at the start of a frame, just before the completions posted by other threads run.
+  virtual void BeforeCompletions() {}
   virtual void FixedStep(float fixedDeltaTime) {}
   virtual void SampleInput() {}
   virtual void PointerEvents() {}

@@ -40,10 +40,13 @@ void WebRequests::JoinFinished() {
   }
 }
 
-void WebRequests::EndOfFrame() {
+// Waiting here, rather than at the end of a frame, also covers requests made between frames (while
+// a scene loads): every transfer started before a frame's completions run is delivered in that frame.
+void WebRequests::BeforeCompletions() {
   if (waitEachFrame) WaitForAll();
-  JoinFinished();
 }
+
+void WebRequests::EndOfFrame() { JoinFinished(); }
 
 void WebRequests::WaitForAll() {
   // A worker that outlived its time-out is already ended for the game; it is joined once it returns.

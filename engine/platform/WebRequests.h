@@ -4,8 +4,9 @@
 // whatever still runs and waits for its thread (curl is woken at once, so that is quick).
 //
 // With WaitEachFrame on (headless runs, whose game time runs as fast as the machine allows), the
-// end of each frame also waits for every transfer still running, each at most until its own
-// time-out: a result then always lands in the next frame, whatever the machine's speed or load.
+// start of each frame, before the completions run, waits for every transfer still running, each
+// at most until its own time-out: a result then always lands in the first frame after its request
+// (the next frame for a request made during one), whatever the machine's speed or load.
 #include <memory>
 #include <thread>
 #include <vector>
@@ -27,6 +28,7 @@ class WebRequests final : public EngineModule {
   // For the whole program; off by default (results land whenever they arrive, in real time).
   static void SetWaitEachFrame(bool on);
 
+  void BeforeCompletions() override;
   void EndOfFrame() override;
   void Shutdown() override;
 

@@ -189,8 +189,9 @@ TEST_F(WebRequests, AServerThatNeverAnswersTimesOut) {
   EXPECT_NE(r.error.find("imed out"), std::string::npos) << r.error;
 }
 
-// Headless runs: the end of each frame waits for the transfers in flight, so a result lands in the
-// frame after its request however slow the machine, and a silent server still ends at its time-out.
+// Headless runs: each frame waits for the transfers in flight before its completions run, so a
+// result lands in the first frame after its request however fast or loaded the machine, and a
+// silent server still ends at its time-out.
 TEST_F(WebRequests, WithWaitEachFrameAResultLandsInTheNextFrame) {
   tiptoe_test::LoopbackHttpServer server;
   ASSERT_TRUE(server.ok());
@@ -213,12 +214,11 @@ TEST_F(WebRequests, WithWaitEachFrameAResultLandsInTheNextFrame) {
     WebRequest request = WebRequest::Get(c.url, options, [&](const WebResponse&) { frameOfCall = runtime.time().frameCount; });
     const int frameOfRequest = runtime.time().frameCount;
     const auto start = std::chrono::steady_clock::now();
-    runtime.Step(1.0f / 60.0f);
-    EXPECT_FALSE(request.isDone()) << c.url << ": delivered inside the frame that asked";
+    // Asked between frames: the next frame waits for it before its completions run.
     runtime.Step(1.0f / 60.0f);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(12)) << c.url;
     EXPECT_TRUE(request.isDone()) << c.url;
-    EXPECT_EQ(frameOfCall, frameOfRequest + 2) << c.url;
+    EXPECT_EQ(frameOfCall, frameOfRequest + 1) << c.url;
     EXPECT_EQ(request.response().Succeeded(), c.succeeds) << c.url << ": " << request.response().error;
   }
   engine::WebRequests::SetWaitEachFrame(false);
