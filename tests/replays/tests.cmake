@@ -25,7 +25,14 @@ add_test(NAME replays.TheSolverClearsLevelThreeAndItsReplayPlaysBack
 set_tests_properties(replays.TheSolverClearsLevelThreeAndItsReplayPlaysBack PROPERTIES TIMEOUT 180)
 # Searching from saved states gives what replaying every try from a fresh launch gives: level 3
 # waits at a hide point and takes a fork, level 8 taps at attack points.
-foreach(number 3 8)
+# Under the sanitizers a launch-by-launch search runs up against the solver's one-core budget of
+# 60 s (level 3 takes about that long, level 8 longer), so the agreement is checked in the release
+# build only; the sanitizer build still runs the solver itself (autoplay_run.sh).
+set(saved_state_levels 3 8)
+if(CMAKE_CXX_FLAGS MATCHES "-fsanitize=[^ ]*address")
+  set(saved_state_levels)
+endif()
+foreach(number ${saved_state_levels})
   add_test(NAME replays.TheSolverFindsTheSameInputFromSavedStatesAsFromLaunchesOnLevel_${number}
            COMMAND ${CMAKE_CURRENT_LIST_DIR}/saved_states_match.sh $<TARGET_FILE:tiptoe-sim> ${number})
   set_tests_properties(replays.TheSolverFindsTheSameInputFromSavedStatesAsFromLaunchesOnLevel_${number} PROPERTIES TIMEOUT 180)
