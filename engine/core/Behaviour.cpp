@@ -12,7 +12,9 @@ bool Behaviour::isActiveAndEnabled() const { return enabled_ && gameObject() && 
 void Behaviour::SetEnabled(bool value) {
   if (enabled_ == value) return;
   enabled_ = value;
-  if (!gameObject() || !gameObject()->activeInHierarchy() || !awoken_) return;
+  if (!gameObject() || !gameObject()->activeInHierarchy()) return;
+  if (value) Runtime::Current().Relist(this);
+  if (!awoken_) return;
   if (value && !enabledCalled_) {
     enabledCalled_ = true;
     OnEnable();

@@ -50,8 +50,10 @@ class Behaviour : public Component {
  private:
   friend class GameObject;
   friend class Runtime;
-  static constexpr uint8_t kIdleFixedUpdate = 1, kIdleUpdate = 2, kIdleLateUpdate = 4;
-  uint8_t idlePhases_ = 0;  // per-frame calls found empty
+  static constexpr uint8_t kIdleFixedUpdate = 1, kIdleUpdate = 2, kIdleLateUpdate = 4, kAllPhases = 7;
+  uint8_t idlePhases_ = 0;    // per-frame calls found empty
+  uint8_t listedPhases_ = 0;  // the runtime's phase lists that hold it
+  uint64_t registration_ = 0;  // its place in the phase lists' order
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;

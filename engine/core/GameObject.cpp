@@ -99,6 +99,8 @@ void GameObject::RefreshActivation(bool parentActive) {
   if (nowActive == activeInHierarchy_) return;
   activeInHierarchy_ = nowActive;
   if (nowActive) {
+    for (size_t i = 0; i < components_.size(); ++i)
+      if (auto* b = AsBehaviour(components_[i].get()); b && b->enabled_) Runtime::Current().Relist(b);
     RunAwakeAndEnable();
   } else {
     DeliverDisable();

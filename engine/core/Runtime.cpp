@@ -43,7 +43,26 @@ void Runtime::AddModule(size_t slot, std::unique_ptr<EngineModule> module) {
 }
 
 void Runtime::RegisterBehaviour(Behaviour* b) {
-  for (auto& list : phaseBehaviours_) list.emplace_back(b);
+  b->registration_ = registrations_++;
+  b->listedPhases_ = Behaviour::kAllPhases;
+  for (auto& list : phaseBehaviours_) list.push_back(PhaseEntry{b, b->registration_});
+}
+
+void Runtime::Relist(Behaviour* b) {
+  const uint8_t missing = uint8_t(Behaviour::kAllPhases & ~(b->listedPhases_ | b->idlePhases_));
+  if (!missing) return;
+  for (int phase = 0; phase < kPhaseCount; ++phase) {
+    const uint8_t bit = uint8_t(1u << phase);
+    if (!(missing & bit)) continue;
+    std::vector<PhaseEntry>& list = phaseBehaviours_[phase];
+    auto at = std::lower_bound(list.begin(), list.end(), b->registration_,
+                               [](const PhaseEntry& e, uint64_t order) { return e.order < order; });
+    const size_t index = size_t(at - list.begin());
+    list.insert(at, PhaseEntry{b, b->registration_});
+    b->listedPhases_ |= bit;
+    // Back in a list being walked: ahead of the walk it is called this time, behind it not.
+    if (phase == walkingPhase_ && index <= walkIndex_) ++walkIndex_;
+  }
 }
 void Runtime::QueueStart(Behaviour* b) { pendingStarts_.emplace_back(b); }
 
@@ -63,24 +82,37 @@ void Runtime::RunPendingStarts() {
 
 template <class F>
 void Runtime::ForEachBehaviour(Phase phase, F&& call) {
-  // Each phase keeps its own list in the order of registration. Behaviours that are gone or leave
-  // the phase at its empty default drop out of it as the walk passes them (kept ones move up in
-  // place); behaviours added during the phase wait for the next one.
+  // Each phase keeps its own list in registration order. Behaviours that are gone, disabled, on an
+  // inactive object or at the phase's empty default leave it as the walk passes them (Relist puts
+  // them back in their place when they are enabled and active again); behaviours registered during
+  // the walk wait for the next one.
   static_assert(Behaviour::kIdleFixedUpdate == 1u << kFixedUpdatePhase && Behaviour::kIdleUpdate == 1u << kUpdatePhase &&
                 Behaviour::kIdleLateUpdate == 1u << kLateUpdatePhase);
-  std::vector<Ref<Behaviour>>& list = phaseBehaviours_[phase];
-  const uint8_t idleBit = uint8_t(1u << phase);
-  const size_t n = list.size();
-  size_t kept = 0;
-  for (size_t i = 0; i < n; ++i) {
-    if (list.size() < n) return;  // everything was destroyed during the call
-    Behaviour* b = list[i].Get();
-    if (!b || (b->idlePhases_ & idleBit)) continue;
-    if (kept != i) list[kept] = list[i];
-    ++kept;
-    if (b->started_ && b->enabled_ && b->gameObject()->activeInHierarchy()) call(b);
+  std::vector<PhaseEntry>& list = phaseBehaviours_[phase];
+  const uint8_t bit = uint8_t(1u << phase);
+  const uint64_t registeredBefore = registrations_;
+  const uint64_t resets = listResets_;
+  bool left = false;
+  walkingPhase_ = phase;
+  for (walkIndex_ = 0; walkIndex_ < list.size() && list[walkIndex_].order < registeredBefore; ++walkIndex_) {
+    PhaseEntry& entry = list[walkIndex_];
+    Behaviour* b = entry.behaviour.Get();
+    if (!b || (b->idlePhases_ & bit) || !b->enabled_ || !b->gameObject()->activeInHierarchy()) {
+      if (b) b->listedPhases_ &= uint8_t(~bit);
+      entry.behaviour = nullptr;
+      left = true;
+      continue;
+    }
+    if (b->started_) {
+      call(b);
+      if (listResets_ != resets) {  // everything was destroyed during the call
+        walkingPhase_ = -1;
+        return;
+      }
+    }
   }
-  if (list.size() >= n) list.erase(list.begin() + std::ptrdiff_t(kept), list.begin() + std::ptrdiff_t(n));
+  walkingPhase_ = -1;
+  if (left) std::erase_if(list, [](const PhaseEntry& e) { return e.behaviour.IsUnset(); });
 }
 
 void Runtime::Step(float realDelta) {
@@ -279,7 +311,8 @@ void Runtime::FlushDestruction() {
     }
   }
   if (destroyedAny)
-    for (auto& list : phaseBehaviours_) std::erase_if(list, [](const Ref<Behaviour>& r) { return !r; });
+    for (auto& list : phaseBehaviours_)
+      if (std::erase_if(list, [](const PhaseEntry& e) { return !e.behaviour; })) ++listResets_;
 }
 
 namespace {
@@ -325,6 +358,7 @@ void Runtime::DestroyAllImmediate() {
   delayedDestroys_.clear();
   pendingStarts_.clear();
   for (auto& list : phaseBehaviours_) list.clear();
+  ++listResets_;
 }
 
 }  // namespace engine

@@ -90,6 +90,8 @@ class Runtime {
 
   // Internal: lifecycle bookkeeping used by GameObject and Behaviour.
   void RegisterBehaviour(Behaviour* b);
+  // Puts a behaviour that has just become enabled and active back into the phase lists it left.
+  void Relist(Behaviour* b);
   void QueueStart(Behaviour* b);
   void QueueDestroy(Object* target, float delaySeconds);
   int StartCoroutine(Behaviour* owner, Coroutine coroutine);
@@ -104,6 +106,12 @@ class Runtime {
     Ref<Behaviour> owner;
     int id;
     Coroutine::Handle handle;
+  };
+  // A phase list's entry: the behaviour and its registration number, which keeps the list in
+  // registration order when a behaviour comes back.
+  struct PhaseEntry {
+    Ref<Behaviour> behaviour;
+    uint64_t order;
   };
   struct DelayedDestroy {
     uint32_t slot, generation;
@@ -132,7 +140,13 @@ class Runtime {
   MainThreadQueue mainThread_;
   std::vector<std::unique_ptr<EngineModule>> moduleOrder_;
   std::vector<EngineModule*> modules_;  // by module slot; null where that type has none
-  std::vector<Ref<Behaviour>> phaseBehaviours_[kPhaseCount];  // registered behaviours still in each phase
+  // Per phase, in registration order: the behaviours that may be called in it (those gone, disabled,
+  // inactive or at the empty default leave as a walk passes them; Relist brings them back).
+  std::vector<PhaseEntry> phaseBehaviours_[kPhaseCount];
+  uint64_t registrations_ = 0;
+  uint64_t listResets_ = 0;  // grows when the lists are emptied or shortened outside a walk
+  int walkingPhase_ = -1;    // the phase being walked, and where the walk stands in its list
+  size_t walkIndex_ = 0;
   std::vector<Ref<Behaviour>> pendingStarts_;
   std::vector<Ref<Behaviour>> startsRunning_;
   std::vector<CoroutineEntry> coroutines_;

@@ -179,3 +179,44 @@ TEST_F(Lifecycle, PhasesABehaviourDoesNotOverrideAreSkippedAndTheOthersKeepComin
   runtime.Step(0.001f);
   EXPECT_EQ(g_log, (std::vector<std::string>{"late.LateUpdate", "both.Update", "late.LateUpdate", "late.LateUpdate"}));
 }
+
+namespace {
+// In its Update brings back one behaviour that was switched off: by its object's SetActive or by
+// its own SetEnabled.
+struct Reviver : Behaviour {
+  std::string tagName;
+  explicit Reviver(std::string n) : tagName(std::move(n)) {}
+  GameObject* object = nullptr;
+  Behaviour* behaviour = nullptr;
+  void Update() override {
+    g_log.push_back(tagName + ".Update");
+    if (object) object->SetActive(true);
+    if (behaviour) behaviour->SetEnabled(true);
+    object = nullptr;
+    behaviour = nullptr;
+  }
+};
+}  // namespace
+
+TEST_F(Lifecycle, BehavioursBackFromOffKeepTheirPlaceInTheOrder) {
+  auto* early = GameObject::Create("early")->AddComponent<Reviver>("early");
+  Probe* b = GameObject::Create("b")->AddComponent<Probe>("b");
+  GameObject* c = GameObject::Create("c");
+  c->AddComponent<Probe>("c");
+  auto* late = GameObject::Create("late")->AddComponent<Reviver>("late");
+  runtime.Step(0.001f);
+  b->SetEnabled(false);
+  c->SetActive(false);
+  runtime.Step(0.001f);
+  runtime.Step(0.001f);
+  g_log.clear();
+  early->object = c;    // comes back ahead of the walk: updated in this very walk
+  late->behaviour = b;  // comes back behind it: from LateUpdate on
+  runtime.Step(0.001f);
+  EXPECT_EQ(g_log, (std::vector<std::string>{"early.Update", "c.OnEnable", "c.Update", "late.Update", "b.OnEnable",
+                                              "b.LateUpdate", "c.LateUpdate"}));
+  g_log.clear();
+  runtime.Step(0.001f);
+  EXPECT_EQ(g_log, (std::vector<std::string>{"early.Update", "b.Update", "c.Update", "late.Update", "b.LateUpdate",
+                                              "c.LateUpdate"}));
+}
