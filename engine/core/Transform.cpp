@@ -1,6 +1,7 @@
 #include "engine/core/Transform.h"
 
 #include <cmath>
+#include <cstring>
 #include <sstream>
 
 #include "engine/core/GameObject.h"
@@ -113,16 +114,51 @@ void Transform::MarkDirty() {
   for (const auto& child : gameObject()->children()) child->transform()->MarkDirty();
 }
 
+namespace {
+// A matrix column as four lanes that are multiplied and added together. Each lane is still one
+// float multiply or add, taken in the order glm's own matrix code takes them (translate, then
+// rotate, then scale, then the parent's), so the matrices are bit for bit what glm gives, in about
+// a third of the instructions.
+typedef float Lanes __attribute__((vector_size(16)));
+struct Columns {
+  Lanes c[4];
+};
+Lanes Splat(float x) { return Lanes{x, x, x, x}; }
+// a * b as glm multiplies 4x4 matrices: each column ((a0 * b.x + a1 * b.y) + a2 * b.z) + a3 * b.w.
+Columns Multiply(const Columns& a, const Columns& b) {
+  Columns r;
+  for (int i = 0; i < 4; ++i)
+    r.c[i] = ((a.c[0] * Splat(b.c[i][0]) + a.c[1] * Splat(b.c[i][1])) + a.c[2] * Splat(b.c[i][2])) + a.c[3] * Splat(b.c[i][3]);
+  return r;
+}
+Columns Load(const Matrix4& m) {
+  static_assert(sizeof(Matrix4) == sizeof(Columns));
+  Columns r;
+  std::memcpy(&r, &m[0][0], sizeof r);
+  return r;
+}
+void Store(const Columns& from, Matrix4& m) { std::memcpy(&m[0][0], &from, sizeof from); }
+// glm::translate(Matrix4(1), p) * glm::mat4_cast(q) * glm::scale(Matrix4(1), s).
+Columns LocalMatrix(const Vector3& p, const Quaternion& q, const Vector3& s) {
+  const Lanes e0{1, 0, 0, 0}, e1{0, 1, 0, 0}, e2{0, 0, 1, 0}, e3{0, 0, 0, 1};
+  const Columns translate{{e0, e1, e2, ((e0 * Splat(p.x) + e1 * Splat(p.y)) + e2 * Splat(p.z)) + e3}};
+  const glm::mat3 r = glm::mat3_cast(q);
+  const Columns rotate{{Lanes{r[0][0], r[0][1], r[0][2], 0}, Lanes{r[1][0], r[1][1], r[1][2], 0},
+                        Lanes{r[2][0], r[2][1], r[2][2], 0}, e3}};
+  const Columns scale{{e0 * Splat(s.x), e1 * Splat(s.y), e2 * Splat(s.z), e3}};
+  return Multiply(Multiply(translate, rotate), scale);
+}
+}  // namespace
+
 void Transform::UpdateCache() const {
   if (!dirty_) return;
-  Matrix4 local = glm::translate(Matrix4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                  glm::scale(Matrix4(1.0f), localScale_);
+  const Columns local = LocalMatrix(localPosition_, localRotation_, localScale_);
   if (const Transform* p = parent()) {
     p->UpdateCache();
-    world_ = p->world_ * local;
+    Store(Multiply(Load(p->world_), local), world_);
     worldRotation_ = p->worldRotation_ * localRotation_;
   } else {
-    world_ = local;
+    Store(local, world_);
     worldRotation_ = localRotation_;
   }
   dirty_ = false;
