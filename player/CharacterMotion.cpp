@@ -8,6 +8,7 @@
 #include "engine/core/Transform.h"
 #include "engine/data/Reflection.h"
 #include "engine/render/Animator.h"
+#include "engine/render/RenderWorld.h"
 #include "player/GameManagerLookup.h"
 
 using namespace engine;
@@ -83,6 +84,9 @@ void CharacterMotion::onLevelLoaded(int) {
 }
 
 void CharacterMotion::LateUpdate() {
+  // The parts' poses are only seen, and nothing else reads this motion: with nothing drawing the
+  // world there is nothing to do.
+  if (!RenderWorld::Current().drawn()) return;
   // The rest poses are taken at the first frame, once the parts are all in place.
   if (!m_HasRest) {
     m_BodyRest = RestOf(m_Body.Get());

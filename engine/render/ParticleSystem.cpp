@@ -235,8 +235,11 @@ void ParticleSystem::Spawn(int count) {
 }
 
 void ParticleSystem::Integrate(float dt) {
+  // Where the particles fly, their colour and size are only seen: when nothing draws the world only
+  // their ages go on, which decide when each dies and so when the effect ends, as they would drawn.
+  const bool drawn = RenderWorld::Current().drawn();
   Vector3 gravity(0, -kGravity * gravityModifier * dt, 0);
-  if (simulationSpace == ParticleSimulationSpace::Local) gravity = transform()->InverseTransformDirection(gravity);
+  if (drawn && simulationSpace == ParticleSimulationSpace::Local) gravity = transform()->InverseTransformDirection(gravity);
   for (int i = 0; i < count_;) {
     Particle& p = pool_[size_t(i)];
     p.age += dt;
@@ -244,11 +247,13 @@ void ParticleSystem::Integrate(float dt) {
       p = pool_[size_t(--count_)];  // the last one takes its place
       continue;
     }
-    p.velocity += gravity;
-    p.position += p.velocity * dt;
-    const float life = p.age / p.lifetime;
-    p.color = glm::mix(startColor, endColor, life);
-    p.size = p.startSize * (1.0f + (endSizeScale - 1.0f) * life);
+    if (drawn) {
+      p.velocity += gravity;
+      p.position += p.velocity * dt;
+      const float life = p.age / p.lifetime;
+      p.color = glm::mix(startColor, endColor, life);
+      p.size = p.startSize * (1.0f + (endSizeScale - 1.0f) * life);
+    }
     ++i;
   }
 }

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <tuple>
+#include <vector>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderWorld.h"
 
 using namespace engine;
 
@@ -183,4 +187,27 @@ TEST_F(Particles, EffectsNeverTouchTheGamesRandomDraws) {
   Frames(5);
   ASSERT_EQ(ps->particleCount(), 100);
   for (float e : expected) EXPECT_EQ(Random::value(), e);
+}
+
+TEST_F(Particles, WithNothingDrawingTheEffectsLiveAndEndFrameForFrameAsDrawn) {
+  // Only the ages go on when nothing draws: what the game reads must not notice.
+  auto timeline = [&](bool drawn) {
+    RenderWorld::Current().SetDrawn(drawn);
+    ParticleSystem* ps = MakeBurst(40, 0.0f, 1.0f);
+    ps->randomSeed = 7;
+    ps->startLifetime = ParticleRange(0.2f, 1.2f);
+    ps->rateOverTime = 25;
+    ps->simulationSpace = ParticleSimulationSpace::World;
+    ps->Play();
+    std::vector<std::tuple<int, bool, bool>> seen;
+    for (int frame = 0; frame < 200; ++frame) {
+      if (frame == 150) ps->Play();  // again, once the first round has ended
+      Frames(1);
+      seen.emplace_back(ps->particleCount(), ps->isEmitting(), ps->isStopped());
+    }
+    return seen;
+  };
+  const auto drawn = timeline(true);
+  EXPECT_EQ(timeline(false), drawn);
+  EXPECT_TRUE(std::get<2>(drawn[140])) << "the first round ended within the run";
 }
