@@ -109,6 +109,7 @@ void Transform::MarkDirty() {
   OnTransformChanged();
   if (dirty_) return;  // a dirty transform's subtree is dirty already
   dirty_ = true;
+  inverseDirty_ = true;
   stamp_ = ++g_transformStamp;
   if (watchMoves_) MoveJournal::Record(*this);
   for (const auto& child : gameObject()->children()) child->transform()->MarkDirty();
@@ -174,7 +175,7 @@ Vector3 Transform::lossyScale() const {
 
 void Transform::SetPosition(const Vector3& p) {
   if (const Transform* par = parent()) {
-    const Vector3 local(glm::inverse(par->localToWorldMatrix()) * Vector4(p, 1));
+    const Vector3 local(par->worldToLocalMatrix() * Vector4(p, 1));
     // Under a parent scaled to nothing no local place reaches p: stay put rather than turn NaN.
     if (std::isfinite(local.x) && std::isfinite(local.y) && std::isfinite(local.z)) SetLocalPosition(local);
   } else {
@@ -194,7 +195,7 @@ void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
 
 Vector3 Transform::TransformPoint(const Vector3& p) const { return Vector3(localToWorldMatrix() * Vector4(p, 1)); }
 Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
-  return Vector3(glm::inverse(localToWorldMatrix()) * Vector4(p, 1));
+  return Vector3(worldToLocalMatrix() * Vector4(p, 1));
 }
 Vector3 Transform::TransformVector(const Vector3& v) const { return Vector3(localToWorldMatrix() * Vector4(v, 0)); }
 

@@ -62,7 +62,14 @@ class Transform : public Component {
     if (dirty_) UpdateCache();
     return world_;
   }
-  Matrix4 worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+  // Kept until the transform next changes: children placed in world space ask for it each move.
+  const Matrix4& worldToLocalMatrix() const {
+    if (inverseDirty_) {
+      inverseWorld_ = glm::inverse(localToWorldMatrix());
+      inverseDirty_ = false;
+    }
+    return inverseWorld_;
+  }
   Vector3 TransformPoint(const Vector3& p) const;
   Vector3 InverseTransformPoint(const Vector3& p) const;
   Vector3 TransformDirection(const Vector3& d) const { return rotation() * d; }
@@ -103,6 +110,8 @@ class Transform : public Component {
   mutable Matrix4 world_{1.0f};
   mutable Quaternion worldRotation_{1, 0, 0, 0};
   mutable uint64_t stamp_ = 0;
+  mutable bool inverseDirty_ = true;  // set with dirty_, cleared when inverseWorld_ is made
+  mutable Matrix4 inverseWorld_{1.0f};
   bool watchMoves_ = false;
 };
 
