@@ -20,6 +20,7 @@ Runtime::~Runtime() {
   for (auto& c : coroutines_)
     if (c.handle) c.handle.destroy();
   coroutines_.clear();
+  for (auto& list : moduleCalls_) list.clear();
   while (!moduleOrder_.empty()) moduleOrder_.pop_back();  // reverse order of creation
   modules_.clear();
   g_current = previous_;
@@ -39,7 +40,23 @@ size_t Runtime::NewModuleSlot() {
 void Runtime::AddModule(size_t slot, std::unique_ptr<EngineModule> module) {
   if (modules_.size() <= slot) modules_.resize(slot + 1, nullptr);
   modules_[slot] = module.get();
+  for (auto& list : moduleCalls_) list.push_back(module.get());
   moduleOrder_.push_back(std::move(module));
+}
+
+template <class F>
+void Runtime::ForEachModule(EngineModule::Call which, F&& call) {
+  // A module made during the walk is called in it too (it joins the end of the list).
+  std::vector<EngineModule*>& list = moduleCalls_[which];
+  const uint8_t idleBit = uint8_t(1u << which);
+  size_t kept = 0;
+  for (size_t i = 0; i < list.size(); ++i) {
+    EngineModule* m = list[i];
+    if (m->idleCalls_ & idleBit) continue;
+    list[kept++] = m;
+    call(m);
+  }
+  list.resize(kept);
 }
 
 void Runtime::RegisterBehaviour(Behaviour* b) {
@@ -127,7 +144,7 @@ void Runtime::Step(float realDelta) {
   ++t.frameCount;
 
   // 2. completions from other threads
-  for (size_t i = 0; i < moduleOrder_.size(); ++i) moduleOrder_[i]->BeforeCompletions();
+  ForEachModule(EngineModule::kBeforeCompletionsCall, [](EngineModule* m) { m->BeforeCompletions(); });
   mainThread_.Drain();
 
   // 3. fixed steps
@@ -140,28 +157,28 @@ void Runtime::Step(float realDelta) {
     t.deltaTime = t.fixedDeltaTime;
     RunPendingStarts();
     ForEachBehaviour(kFixedUpdatePhase, [](Behaviour* b) { b->FixedUpdate(); });
-    for (size_t i = 0; i < moduleOrder_.size(); ++i) moduleOrder_[i]->FixedStep(t.fixedDeltaTime);
+    ForEachModule(EngineModule::kFixedStepCall, [&t](EngineModule* m) { m->FixedStep(t.fixedDeltaTime); });
     t.inFixedStep = false;
   }
   t.deltaTime = savedDelta;
 
   // 4. input and UI pointer events
   RunPendingStarts();
-  for (size_t i = 0; i < moduleOrder_.size(); ++i) moduleOrder_[i]->SampleInput();
-  for (size_t i = 0; i < moduleOrder_.size(); ++i) moduleOrder_[i]->PointerEvents();
+  ForEachModule(EngineModule::kSampleInputCall, [](EngineModule* m) { m->SampleInput(); });
+  ForEachModule(EngineModule::kPointerEventsCall, [](EngineModule* m) { m->PointerEvents(); });
 
   // 5. Update
   RunPendingStarts();
   ForEachBehaviour(kUpdatePhase, [](Behaviour* b) { b->Update(); });
 
   // 6. navigation
-  for (size_t i = 0; i < moduleOrder_.size(); ++i) moduleOrder_[i]->Navigate(t.deltaTime);
+  ForEachModule(EngineModule::kNavigateCall, [&t](EngineModule* m) { m->Navigate(t.deltaTime); });
 
   // 7. coroutines
   RunCoroutines();
 
   // 8. tweens and delayed calls
-  for (size_t i = 0; i < moduleOrder_.size(); ++i) moduleOrder_[i]->AdvanceTweens();
+  ForEachModule(EngineModule::kAdvanceTweensCall, [](EngineModule* m) { m->AdvanceTweens(); });
 
   // 9. LateUpdate
   RunPendingStarts();
@@ -179,7 +196,7 @@ void Runtime::Step(float realDelta) {
   }
 
   // 11. end of frame (store commit)
-  for (size_t i = 0; i < moduleOrder_.size(); ++i) moduleOrder_[i]->EndOfFrame();
+  ForEachModule(EngineModule::kEndOfFrameCall, [](EngineModule* m) { m->EndOfFrame(); });
 }
 
 void Runtime::Advance(float seconds, float frameSeconds) {

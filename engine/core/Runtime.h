@@ -25,16 +25,26 @@ class Behaviour;
 class EngineModule {
  public:
   virtual ~EngineModule() = default;
+  // The frame's calls. The empty defaults note that the call is not overridden, so the frame
+  // stops making it (an override must not call these).
   // Called at the start of a frame, just before the completions posted by other threads run.
-  virtual void BeforeCompletions() {}
-  virtual void FixedStep(float fixedDeltaTime) {}
-  virtual void SampleInput() {}
-  virtual void PointerEvents() {}
-  virtual void Navigate(float deltaTime) {}
-  virtual void AdvanceTweens() {}
-  virtual void EndOfFrame() {}
+  virtual void BeforeCompletions() { idleCalls_ |= 1u << kBeforeCompletionsCall; }
+  virtual void FixedStep(float fixedDeltaTime) { idleCalls_ |= 1u << kFixedStepCall; }
+  virtual void SampleInput() { idleCalls_ |= 1u << kSampleInputCall; }
+  virtual void PointerEvents() { idleCalls_ |= 1u << kPointerEventsCall; }
+  virtual void Navigate(float deltaTime) { idleCalls_ |= 1u << kNavigateCall; }
+  virtual void AdvanceTweens() { idleCalls_ |= 1u << kAdvanceTweensCall; }
+  virtual void EndOfFrame() { idleCalls_ |= 1u << kEndOfFrameCall; }
   // Called before the scene's objects are torn down when the runtime ends.
   virtual void Shutdown() {}
+
+ private:
+  friend class Runtime;
+  enum Call : uint8_t {
+    kBeforeCompletionsCall, kFixedStepCall, kSampleInputCall, kPointerEventsCall, kNavigateCall, kAdvanceTweensCall,
+    kEndOfFrameCall, kCallCount
+  };
+  uint8_t idleCalls_ = 0;  // calls found at their empty default
 };
 
 struct TimeState {
@@ -129,6 +139,7 @@ class Runtime {
   // The per-frame calls, numbered as Behaviour's idle bits (1 << phase).
   enum Phase : uint8_t { kFixedUpdatePhase = 0, kUpdatePhase = 1, kLateUpdatePhase = 2, kPhaseCount = 3 };
   template <class F> void ForEachBehaviour(Phase phase, F&& call);
+  template <class F> void ForEachModule(EngineModule::Call which, F&& call);
   void RunCoroutines();
   bool ResumeReady(CoroutineEntry& e);
   void FlushDestruction();
@@ -140,6 +151,9 @@ class Runtime {
   MainThreadQueue mainThread_;
   std::vector<std::unique_ptr<EngineModule>> moduleOrder_;
   std::vector<EngineModule*> modules_;  // by module slot; null where that type has none
+  // Per frame call, in the order of creation: the modules that may override it (those at the empty
+  // default leave the list the first time).
+  std::vector<EngineModule*> moduleCalls_[EngineModule::kCallCount];
   // Per phase, in registration order: the behaviours that may be called in it (those gone, disabled,
   // inactive or at the empty default leave as a walk passes them; Relist brings them back).
   std::vector<PhaseEntry> phaseBehaviours_[kPhaseCount];
