@@ -25,6 +25,12 @@ void Behaviour::SetEnabled(bool value) {
   }
 }
 
+void Behaviour::ResumeUpdates() {
+  if (!(pausedPhases_ & kIdleUpdate)) return;
+  pausedPhases_ &= uint8_t(~kIdleUpdate);
+  if (enabled_ && gameObject() && gameObject()->activeInHierarchy()) Runtime::Current().Relist(this);
+}
+
 int Behaviour::StartCoroutine(Coroutine coroutine) { return Runtime::Current().StartCoroutine(this, std::move(coroutine)); }
 void Behaviour::StopCoroutine(int id) { Runtime::Current().StopCoroutine(this, id); }
 void Behaviour::StopAllCoroutines() { Runtime::Current().StopCoroutines(this); }

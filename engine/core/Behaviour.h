@@ -47,11 +47,18 @@ class Behaviour : public Component {
   bool HasAwoken() const { return awoken_; }
   bool HasStarted() const { return started_; }
 
+ protected:
+  // While its Update has nothing to do, a behaviour may step out of the frame's Update calls;
+  // ResumeUpdates puts it back in its place, and must come before anything gives Update work again.
+  void PauseUpdates() { pausedPhases_ |= kIdleUpdate; }
+  void ResumeUpdates();
+
  private:
   friend class GameObject;
   friend class Runtime;
   static constexpr uint8_t kIdleFixedUpdate = 1, kIdleUpdate = 2, kIdleLateUpdate = 4, kAllPhases = 7;
   uint8_t idlePhases_ = 0;    // per-frame calls found empty
+  uint8_t pausedPhases_ = 0;  // per-frame calls left out until resumed
   uint8_t listedPhases_ = 0;  // the runtime's phase lists that hold it
   uint64_t registration_ = 0;  // its place in the phase lists' order
   bool enabled_ = true;

@@ -66,7 +66,7 @@ void Runtime::RegisterBehaviour(Behaviour* b) {
 }
 
 void Runtime::Relist(Behaviour* b) {
-  const uint8_t missing = uint8_t(Behaviour::kAllPhases & ~(b->listedPhases_ | b->idlePhases_));
+  const uint8_t missing = uint8_t(Behaviour::kAllPhases & ~(b->listedPhases_ | b->idlePhases_ | b->pausedPhases_));
   if (!missing) return;
   for (int phase = 0; phase < kPhaseCount; ++phase) {
     const uint8_t bit = uint8_t(1u << phase);
@@ -100,7 +100,7 @@ void Runtime::RunPendingStarts() {
 template <class F>
 void Runtime::ForEachBehaviour(Phase phase, F&& call) {
   // Each phase keeps its own list in registration order. Behaviours that are gone, disabled, on an
-  // inactive object or at the phase's empty default leave it as the walk passes them (Relist puts
+  // inactive object, paused or at the phase's empty default leave it as the walk passes them (Relist puts
   // them back in their place when they are enabled and active again); behaviours registered during
   // the walk wait for the next one.
   static_assert(Behaviour::kIdleFixedUpdate == 1u << kFixedUpdatePhase && Behaviour::kIdleUpdate == 1u << kUpdatePhase &&
@@ -114,7 +114,7 @@ void Runtime::ForEachBehaviour(Phase phase, F&& call) {
   for (walkIndex_ = 0; walkIndex_ < list.size() && list[walkIndex_].order < registeredBefore; ++walkIndex_) {
     PhaseEntry& entry = list[walkIndex_];
     Behaviour* b = entry.behaviour.Get();
-    if (!b || (b->idlePhases_ & bit) || !b->enabled_ || !b->gameObject()->activeInHierarchy()) {
+    if (!b || ((b->idlePhases_ | b->pausedPhases_) & bit) || !b->enabled_ || !b->gameObject()->activeInHierarchy()) {
       if (b) b->listedPhases_ &= uint8_t(~bit);
       entry.behaviour = nullptr;
       left = true;

@@ -62,6 +62,7 @@ void ParticleSystem::Restart() {
 
 void ParticleSystem::Play(bool withChildren) {
   ForSelfAndChildren(withChildren, [](ParticleSystem& p) {
+    p.ResumeUpdates();
     if (p.state_ == State::Playing) return;
     if (p.state_ == State::Stopped) p.Restart();
     p.EnsurePool();
@@ -71,6 +72,7 @@ void ParticleSystem::Play(bool withChildren) {
 
 void ParticleSystem::Stop(bool withChildren, ParticleSystemStopBehavior behavior) {
   ForSelfAndChildren(withChildren, [behavior](ParticleSystem& p) {
+    p.ResumeUpdates();  // its last particles fly on
     p.state_ = State::Stopped;
     if (behavior == ParticleSystemStopBehavior::StopEmittingAndClear) p.count_ = 0;
   });
@@ -88,6 +90,7 @@ void ParticleSystem::Clear(bool withChildren) {
 
 void ParticleSystem::Simulate(float seconds, bool withChildren, bool restart) {
   ForSelfAndChildren(withChildren, [seconds, restart](ParticleSystem& p) {
+    p.ResumeUpdates();
     if (restart) p.Restart();
     p.EnsurePool();
     // A finished one-shot stays finished: stepping it on only moves its last particles.
@@ -97,6 +100,7 @@ void ParticleSystem::Simulate(float seconds, bool withChildren, bool restart) {
 }
 
 void ParticleSystem::Emit(int count) {
+  ResumeUpdates();
   EnsurePool();
   Spawn(count);
 }
@@ -131,7 +135,11 @@ void ParticleSystem::OnDisable() {
 
 void ParticleSystem::Update() {
   // Paused effects are frozen (or driven by Simulate); stopped ones let their last particles fly.
-  if (state_ == State::Paused || (state_ == State::Stopped && count_ == 0)) return;
+  // Frozen or finished, it leaves the frame's calls until Play, Stop, Simulate or Emit.
+  if (state_ == State::Paused || (state_ == State::Stopped && count_ == 0)) {
+    PauseUpdates();
+    return;
+  }
   Advance(useUnscaledTime ? Time::UnscaledDeltaTime() : Time::DeltaTime());
 }
 

@@ -220,3 +220,28 @@ TEST_F(Lifecycle, BehavioursBackFromOffKeepTheirPlaceInTheOrder) {
   EXPECT_EQ(g_log, (std::vector<std::string>{"early.Update", "b.Update", "c.Update", "late.Update", "b.LateUpdate",
                                               "c.LateUpdate"}));
 }
+
+namespace {
+// Steps out of the Update calls after one, as an effect with nothing left to do does.
+struct Napper : Behaviour {
+  void Update() override {
+    g_log.push_back("nap.Update");
+    PauseUpdates();
+  }
+  void LateUpdate() override { g_log.push_back("nap.LateUpdate"); }
+  void Wake() { ResumeUpdates(); }
+};
+}  // namespace
+
+TEST_F(Lifecycle, APausedUpdateStaysOutUntilResumedAndThenComesBackInItsPlace) {
+  auto* napper = GameObject::Create("n")->AddComponent<Napper>();
+  GameObject::Create("b")->AddComponent<Probe>("b");
+  runtime.Step(0.001f);
+  runtime.Step(0.001f);
+  napper->Wake();
+  runtime.Step(0.001f);
+  EXPECT_EQ(g_log, (std::vector<std::string>{"b.Awake", "b.OnEnable",
+                                              "b.Start", "nap.Update", "b.Update", "nap.LateUpdate", "b.LateUpdate",
+                                              "b.Update", "nap.LateUpdate", "b.LateUpdate",
+                                              "nap.Update", "b.Update", "nap.LateUpdate", "b.LateUpdate"}));
+}
