@@ -109,7 +109,7 @@ void Transform::MarkDirty() {
   OnTransformChanged();
   if (dirty_) return;  // a dirty transform's subtree is dirty already
   dirty_ = true;
-  inverseDirty_ = true;
+  inverseDirty_ = inverseRotationDirty_ = true;
   stamp_ = ++g_transformStamp;
   if (watchMoves_) MoveJournal::Record(*this);
   for (const auto& child : gameObject()->children()) child->transform()->MarkDirty();
@@ -184,7 +184,7 @@ void Transform::SetPosition(const Vector3& p) {
 }
 
 void Transform::SetRotation(const Quaternion& q) {
-  if (const Transform* par = parent()) SetLocalRotation(glm::inverse(par->rotation()) * q);
+  if (const Transform* par = parent()) SetLocalRotation(par->inverseRotation() * q);
   else SetLocalRotation(q);
 }
 

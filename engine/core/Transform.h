@@ -73,7 +73,7 @@ class Transform : public Component {
   Vector3 TransformPoint(const Vector3& p) const;
   Vector3 InverseTransformPoint(const Vector3& p) const;
   Vector3 TransformDirection(const Vector3& d) const { return rotation() * d; }
-  Vector3 InverseTransformDirection(const Vector3& d) const { return glm::inverse(rotation()) * d; }
+  Vector3 InverseTransformDirection(const Vector3& d) const { return inverseRotation() * d; }
   Vector3 TransformVector(const Vector3& v) const;
 
   void Translate(const Vector3& delta, Space space = Space::Self);
@@ -81,6 +81,16 @@ class Transform : public Component {
   void Rotate(const Vector3& axis, float degrees, Space space = Space::Self);
   void LookAt(const Vector3& worldTarget, const Vector3& worldUp = Vec3::up);
   void LookAt(const Transform& target, const Vector3& worldUp = Vec3::up) { LookAt(target.position(), worldUp); }
+
+  // glm::inverse(rotation()), kept until the transform next changes (children turned in world space
+  // ask for it at every turn).
+  const Quaternion& inverseRotation() const {
+    if (inverseRotationDirty_) {
+      inverseRotation_ = glm::inverse(rotation());
+      inverseRotationDirty_ = false;
+    }
+    return inverseRotation_;
+  }
 
   // Counts every change of this transform's world placement (own or inherited), so that
   // followers such as physics bodies can tell whether to resynchronise.
@@ -111,7 +121,9 @@ class Transform : public Component {
   mutable Quaternion worldRotation_{1, 0, 0, 0};
   mutable uint64_t stamp_ = 0;
   mutable bool inverseDirty_ = true;  // set with dirty_, cleared when inverseWorld_ is made
+  mutable bool inverseRotationDirty_ = true;  // the same for inverseRotation_
   mutable Matrix4 inverseWorld_{1.0f};
+  mutable Quaternion inverseRotation_{1, 0, 0, 0};
   bool watchMoves_ = false;
 };
 
