@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/MoveJournal.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/BulletWorld.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Collider.h"
@@ -146,11 +147,10 @@ PhysicsWorld::PhysicsWorld() {
   pairFilter_ = std::make_unique<PairFilter>();
   broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(pairFilter_.get());
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-  dynamics_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
-                                                        configuration_.get());
+  dynamics_ = std::make_unique<BulletWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), configuration_.get());
   dynamics_->setGravity(btVector3(0, -9.81f, 0));
   dynamics_->getSolverInfo().m_numIterations = 6;
-  // Sleeping and static objects keep their boxes; moved ones are updated where they move.
+  // Sleeping objects keep their boxes; fixed ones and bodies that did not move keep them too (BulletWorld).
   dynamics_->setForceUpdateAllAabbs(false);
   emptyShape_ = std::make_unique<btSphereShape>(kEmptyBodyRadius);
   runtime_ = Runtime::HasCurrent() ? &Runtime::Current() : nullptr;
@@ -176,6 +176,8 @@ PhysicsWorld& PhysicsWorld::Current() {
 }
 
 void PhysicsWorld::Shutdown() { triggers_.Clear(); }
+
+btDiscreteDynamicsWorld& PhysicsWorld::bullet() { return *dynamics_; }
 
 size_t PhysicsWorld::ContactPairCount() const {
   return size_t(broadphase_->getOverlappingPairCache()->getNumOverlappingPairs());
@@ -537,7 +539,7 @@ void PhysicsWorld::PlaceStaticObject(int index) {
     dynamics_->addCollisionObject(e.object.get(), int(1u << layer), int(mask));
   } else {
     e.object->setWorldTransform(pose);
-    dynamics_->updateSingleAabb(e.object.get());
+    dynamics_->RefreshAabb(*e.object);
   }
   e.placeStatic = false;
 }
@@ -654,7 +656,7 @@ void PhysicsWorld::TeleportBody(int bodyIndex, bool keepVelocity) {
     e.rigid->setAngularVelocity(btVector3(0, 0, 0));
   }
   e.rigid->activate(true);
-  if (e.inWorld) dynamics_->updateSingleAabb(e.rigid.get());
+  if (e.inWorld) dynamics_->RefreshAabb(*e.rigid);
   e.stamp = t->ChangeStamp();
 }
 
@@ -779,7 +781,7 @@ void PhysicsWorld::WriteBack(int bodyIndex) {
     const btVector3 w = r.getAngularVelocity();
     if (w.length2() > rb->maxAngularVelocity_ * rb->maxAngularVelocity_)
       r.setAngularVelocity(w * (rb->maxAngularVelocity_ / w.length()));
-    dynamics_->updateSingleAabb(&r);
+    dynamics_->RefreshAabb(r);
   }
   Transform* t = rb->transform();
   // A fully frozen rotation is not written at all: writing renormalises it by a rounding step.

@@ -25,7 +25,6 @@
 #include "engine/physics/ShapeQueries.h"
 #include "engine/physics/TriggerTracker.h"
 
-class btBroadphaseInterface;
 class btCollisionConfiguration;
 class btCollisionDispatcher;
 class btCollisionObject;
@@ -35,9 +34,11 @@ class btConstraintSolver;
 class btConvexShape;
 class btDiscreteDynamicsWorld;
 class btRigidBody;
+struct btDbvtBroadphase;
 
 namespace engine {
 
+class BulletWorld;
 class Collider;
 class Rigidbody;
 struct RaycastHit;
@@ -69,7 +70,7 @@ class PhysicsWorld final : public EngineModule {
   void SetGravity(const Vector3& value);
 
   // The Bullet world, for tools and benchmarks; call SyncTransforms first.
-  btDiscreteDynamicsWorld& bullet() { return *dynamics_; }
+  btDiscreteDynamicsWorld& bullet();
   size_t TriggerPairCount() const { return triggers_.PairCount(); }
   // Pairs of simulated objects whose boxes overlap (each with a dynamic body among them).
   size_t ContactPairCount() const;
@@ -115,9 +116,9 @@ class PhysicsWorld final : public EngineModule {
   std::unique_ptr<btCollisionConfiguration> configuration_;
   std::unique_ptr<btCollisionDispatcher> dispatcher_;
   std::unique_ptr<PairFilter> pairFilter_;  // declared before the broadphase, which uses it
-  std::unique_ptr<btBroadphaseInterface> broadphase_;
+  std::unique_ptr<btDbvtBroadphase> broadphase_;
   std::unique_ptr<btConstraintSolver> solver_;
-  std::unique_ptr<btDiscreteDynamicsWorld> dynamics_;
+  std::unique_ptr<BulletWorld> dynamics_;
   std::unique_ptr<btCollisionShape> emptyShape_;  // stands in for bodies without solid colliders
 
   std::vector<ColliderEntry> colliders_;
