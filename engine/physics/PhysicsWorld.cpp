@@ -28,7 +28,6 @@ PhysicsWorld* g_current = nullptr;
 // each collider's transform.
 uint64_t GlobalTransformStamp() { return Transform::GlobalChangeStamp(); }
 
-constexpr float kMovingMargin = 0.05f;  // padding of tree boxes of colliders that move with bodies
 constexpr float kEmptyBodyRadius = 0.01f;
 
 float ShapeVolume(const WorldShape& s) {
@@ -427,9 +426,14 @@ bool PhysicsWorld::RefreshShape(int index) {
   Vector3 min, max;
   w.Bounds(min, max);
   const bool moving = e.body >= 0;
-  if (!e.leaf) e.leaf = tree_.Insert(index, min, max, moving);
-  else tree_.Update(e.leaf, min, max, moving, moving ? kMovingMargin : 0.0f);
-  rayFilters_[size_t(index)] = {1u << (c->gameObject()->layer() & 31), trigger};
+  const uint32_t layerBit = 1u << (c->gameObject()->layer() & 31);
+  if (!e.leaf) {
+    e.leaf = tree_.Insert(index, min, max, moving, layerBit);
+  } else {
+    tree_.Update(e.leaf, min, max, moving);
+    tree_.SetLayers(index, layerBit);
+  }
+  rayFilters_[size_t(index)] = {layerBit, trigger};
   return true;
 }
 
@@ -485,8 +489,10 @@ void PhysicsWorld::SyncEntry(size_t i) {
 void PhysicsWorld::RefreshLayers() {
   layerChangeCount_ = GameObject::LayerChangeCount();
   for (size_t i = 0; i < colliders_.size(); ++i)
-    if (const Collider* c = colliders_[i].live ? colliders_[i].collider.Get() : nullptr)
+    if (const Collider* c = colliders_[i].live ? colliders_[i].collider.Get() : nullptr) {
       rayFilters_[i].layerBit = 1u << (c->gameObject()->layer() & 31);
+      if (colliders_[i].leaf) tree_.SetLayers(int(i), rayFilters_[i].layerBit);
+    }
 }
 
 void PhysicsWorld::SyncQueriesIfNeeded() {
@@ -661,6 +667,8 @@ void PhysicsWorld::TeleportBody(int bodyIndex, bool keepVelocity) {
 }
 
 void PhysicsWorld::SyncSimulation(float dt, bool stepping) {
+  // Trigger pairs are sought by the layers the tree holds.
+  if (layerChangeCount_ != GameObject::LayerChangeCount()) RefreshLayers();
   SyncQueries();
   // Bodies whose compounds will change leave the world before any shape they hold is replaced.
   for (auto& c : colliders_)
@@ -822,7 +830,9 @@ void PhysicsWorld::FindTriggerPairs() {
     Vector3 min, max;
     shapes_[i].Bounds(min, max);
     candidates_.clear();
-    tree_.QueryBox(min, max, [this](int id) { candidates_.push_back(id); });
+    // Only layers this one meets can pair with it.
+    const uint32_t meets = Layers::CollisionMask(a.collider->gameObject()->layer());
+    tree_.QueryBox(min, max, meets, [this](int id) { candidates_.push_back(id); });
     for (int found : candidates_) {
       const size_t j = size_t(found);
       if (j == i) continue;
@@ -885,7 +895,7 @@ void PhysicsWorld::OverlapSphere(const Vector3& centre, float radius, uint32_t l
   SyncQueriesIfNeeded();
   candidates_.clear();
   // Layer and trigger first, from the compact filters: most boxes in reach are walls of other layers.
-  tree_.QueryBox(centre - Vector3(radius), centre + Vector3(radius), [&](int id) {
+  tree_.QueryBox(centre - Vector3(radius), centre + Vector3(radius), layerMask, [&](int id) {
     const RayFilter filter = rayFilters_[size_t(id)];
     if ((filter.layerBit & layerMask) && (hitTriggers || !filter.trigger)) candidates_.push_back(id);
   });
