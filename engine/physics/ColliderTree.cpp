@@ -20,9 +20,10 @@ void Tidy(btDbvt& tree, int& insertsSinceRebuild) {
 }
 }  // namespace
 
-ColliderTree::Leaf ColliderTree::Insert(int id, const Vector3& min, const Vector3& max, bool moving, uint32_t layers) {
-  if (size_t(id) >= layers_.size()) layers_.resize(size_t(id) + 1, 0);
-  layers_[size_t(id)] = layers;
+ColliderTree::Leaf ColliderTree::Insert(int id, const Vector3& min, const Vector3& max, bool moving, uint32_t layers,
+                                        bool trigger) {
+  if (size_t(id) >= layers_.size()) layers_.resize(size_t(id) + 1);
+  layers_[size_t(id)] = LeafLayers{layers, trigger ? layers : 0};
   if (moving) {
     if (size_t(id) >= movingSlot_.size()) movingSlot_.resize(size_t(id) + 1, -1);
     movingSlot_[size_t(id)] = int(moving_.size());
@@ -37,9 +38,9 @@ ColliderTree::Leaf ColliderTree::Insert(int id, const Vector3& min, const Vector
 void ColliderTree::Update(Leaf& leaf, const Vector3& min, const Vector3& max, bool moving) {
   if ((leaf.moving >= 0) != moving) {
     const int id = leaf.moving >= 0 ? leaf.moving : IdOf(leaf.node);
-    const uint32_t layers = LayersOf(id);
+    const LeafLayers layers = layers_[size_t(id)];
     Remove(leaf);
-    leaf = Insert(id, min, max, moving, layers);
+    leaf = Insert(id, min, max, moving, layers.all, layers.triggers != 0);
     return;
   }
   if (moving) {
@@ -52,10 +53,11 @@ void ColliderTree::Update(Leaf& leaf, const Vector3& min, const Vector3& max, bo
   fixedChanged_ = flatDirty_ = true;
 }
 
-void ColliderTree::SetLayers(int id, uint32_t layers) {
-  if (size_t(id) >= layers_.size()) layers_.resize(size_t(id) + 1, 0);
-  if (layers_[size_t(id)] == layers) return;
-  layers_[size_t(id)] = layers;
+void ColliderTree::SetLayers(int id, uint32_t layers, bool trigger) {
+  if (size_t(id) >= layers_.size()) layers_.resize(size_t(id) + 1);
+  const LeafLayers now{layers, trigger ? layers : 0};
+  if (layers_[size_t(id)].all == now.all && layers_[size_t(id)].triggers == now.triggers) return;
+  layers_[size_t(id)] = now;
   // The flat copy holds the layers under each node.
   if (size_t(id) >= movingSlot_.size() || movingSlot_[size_t(id)] < 0) flatDirty_ = true;
 }
@@ -85,6 +87,7 @@ void ColliderTree::Optimize() {
 
 void ColliderTree::Flatten() {
   flat_.clear();
+  flatTriggers_.clear();
   flatItems_.clear();
   flatRootLeaf_ = -1;
   flatDirty_ = false;
@@ -191,15 +194,17 @@ int ColliderTree::BuildBinary(int begin, int end) {
   binary_.emplace_back();
   for (int k = 0; k < 2; ++k) {
     Bounds b;
-    uint32_t layers = 0;
+    uint32_t layers = 0, triggers = 0;
     for (int i = k == 0 ? begin : mid; i < (k == 0 ? mid : end); ++i) {
       b.Grow(flatItems_[size_t(i)].min, flatItems_[size_t(i)].max);
       layers |= LayersOf(flatItems_[size_t(i)].id);
+      triggers |= LayersOf(flatItems_[size_t(i)].id, true);
     }
     BinaryNode& node = binary_[size_t(index)];
     std::copy(b.min, b.min + 3, node.min[k]);
     std::copy(b.max, b.max + 3, node.max[k]);
     node.layers[k] = layers;
+    node.triggers[k] = triggers;
   }
   const int first = BuildBinary(begin, mid);
   const int second = BuildBinary(mid, end);
@@ -214,13 +219,14 @@ int32_t ColliderTree::Collapse(int32_t binary) {
   struct Slot {
     Bounds box;
     int32_t ref;
-    uint32_t layers = 0;
+    uint32_t layers = 0, triggers = 0;
   };
   Slot slots[4];
   int count = 0;
   auto take = [&](const BinaryNode& n, int k) {
     slots[count].box.Grow(n.min[k], n.max[k]);
     slots[count].layers = n.layers[k];
+    slots[count].triggers = n.triggers[k];
     slots[count++].ref = n.child[k];
   };
   take(binary_[size_t(binary)], 0);
@@ -239,6 +245,7 @@ int32_t ColliderTree::Collapse(int32_t binary) {
   }
   const int32_t index = int32_t(flat_.size());
   flat_.emplace_back();
+  flatTriggers_.emplace_back();
   for (int k = 0; k < 4; ++k) {
     FlatNode& f = flat_[size_t(index)];
     for (int a = 0; a < 3; ++a) {
@@ -247,6 +254,7 @@ int32_t ColliderTree::Collapse(int32_t binary) {
     }
     f.child[k] = k < count ? slots[k].ref : ~0;
     f.layers[k] = k < count ? slots[k].layers : 0;
+    flatTriggers_[size_t(index)].k[k] = k < count ? slots[k].triggers : 0;
   }
   for (int k = 0; k < count; ++k)
     if (slots[k].ref >= 0) {

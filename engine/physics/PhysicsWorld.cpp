@@ -115,6 +115,7 @@ struct PhysicsWorld::ColliderEntry {
   bool shapeDirty = true;        // a size, the centre or the trigger flag changed
   bool bulletShapeDirty = true;  // the Bullet shape must be made again
   bool placeStatic = true;       // the static Bullet object must be (re)placed
+  uint64_t shapeVersion = 0;     // new with every refresh of the query shape
   std::unique_ptr<btConvexShape> shape;
   std::unique_ptr<btCollisionObject> object;  // static solid colliders only
   ColliderTree::Leaf leaf;
@@ -214,6 +215,7 @@ void PhysicsWorld::Register(Collider& collider) {
   e.live = true;
   collider.worldEntry_ = index;
   e.body = FindBodyFor(collider);
+  ++attachments_;
   if (e.body >= 0) {
     bodies_[size_t(e.body)].colliders.push_back(index);
     bodies_[size_t(e.body)].compoundDirty = true;
@@ -245,6 +247,7 @@ void PhysicsWorld::Unregister(Collider& collider) {
   tree_.Remove(e.leaf);
   rayFilters_[size_t(index)] = RayFilter{};
   e = ColliderEntry{};
+  ++attachments_;
   freeColliders_.push_back(index);
   collider.worldEntry_ = -1;
   queriesDirty_ = scanAll_ = true;
@@ -298,6 +301,7 @@ void PhysicsWorld::Unregister(Rigidbody& body) {
   for (int ci : attached) {
     colliders_[size_t(ci)].body = -1;
     colliders_[size_t(ci)].placeStatic = true;
+    ++attachments_;
     if (Collider* c = colliders_[size_t(ci)].collider.Get()) Attach(ci, FindBodyFor(*c));
   }
 }
@@ -359,6 +363,7 @@ void PhysicsWorld::Attach(int colliderIndex, int bodyIndex) {
     }
   }
   e.body = bodyIndex;
+  ++attachments_;
   if (bodyIndex >= 0) {
     RemoveStaticObject(colliderIndex);
     bodies_[size_t(bodyIndex)].colliders.push_back(colliderIndex);
@@ -422,16 +427,17 @@ bool PhysicsWorld::RefreshShape(int index) {
   }
   if (e.body < 0) e.placeStatic = true;
   shapes_[size_t(index)] = w;
+  e.shapeVersion = ++shapeVersions_;
   e.shapeDirty = false;
   Vector3 min, max;
   w.Bounds(min, max);
   const bool moving = e.body >= 0;
   const uint32_t layerBit = 1u << (c->gameObject()->layer() & 31);
   if (!e.leaf) {
-    e.leaf = tree_.Insert(index, min, max, moving, layerBit);
+    e.leaf = tree_.Insert(index, min, max, moving, layerBit, trigger);
   } else {
     tree_.Update(e.leaf, min, max, moving);
-    tree_.SetLayers(index, layerBit);
+    tree_.SetLayers(index, layerBit, trigger);
   }
   rayFilters_[size_t(index)] = {layerBit, trigger};
   return true;
@@ -491,7 +497,7 @@ void PhysicsWorld::RefreshLayers() {
   for (size_t i = 0; i < colliders_.size(); ++i)
     if (const Collider* c = colliders_[i].live ? colliders_[i].collider.Get() : nullptr) {
       rayFilters_[i].layerBit = 1u << (c->gameObject()->layer() & 31);
-      if (colliders_[i].leaf) tree_.SetLayers(int(i), rayFilters_[i].layerBit);
+      if (colliders_[i].leaf) tree_.SetLayers(int(i), rayFilters_[i].layerBit, rayFilters_[i].trigger);
     }
 }
 
@@ -816,39 +822,62 @@ void PhysicsWorld::FindTriggerPairs() {
   // taken once, oriented as a walk from every trigger would take it (the trigger first; of two
   // triggers, the one registered at the lower index), so the overlap test sees the same order.
   triggers_.BeginStep();
+  previousPairTests_.swap(pairTests_);
+  pairTests_.clear();
+  if (movingCollidersAt_ != attachments_) {
+    movingCollidersAt_ = attachments_;
+    movingColliders_.clear();
+    for (size_t i = 0; i < colliders_.size(); ++i)
+      if (colliders_[i].live && colliders_[i].body >= 0) movingColliders_.push_back(int(i));
+  }
   auto consider = [this](size_t i, size_t j) {
     const ColliderEntry& a = colliders_[i];
     const ColliderEntry& b = colliders_[j];
     Collider* ca = a.collider.Get();
     Collider* cb = b.collider.Get();
     if (!ca || !cb || !Layers::GetCollision(ca->gameObject()->layer(), cb->gameObject()->layer())) return;
-    if (ShapesOverlap(shapes_[i], shapes_[j])) triggers_.Add(*ca, a.order, *cb, b.order);
+    if (ShapesOverlapCached(int(i), int(j))) triggers_.Add(*ca, a.order, *cb, b.order);
   };
-  for (size_t i = 0; i < colliders_.size(); ++i) {
+  for (int moving : movingColliders_) {
+    const size_t i = size_t(moving);
     const ColliderEntry& a = colliders_[i];
     if (!a.live || a.body < 0 || !a.collider.Get()) continue;
     Vector3 min, max;
     shapes_[i].Bounds(min, max);
-    candidates_.clear();
-    // Only layers this one meets can pair with it.
+    // Only layers this one meets can pair with it, and a collider that is no trigger pairs with
+    // triggers only. The pairs are sorted before they are used, so the walk's order does not matter.
     const uint32_t meets = Layers::CollisionMask(a.collider->gameObject()->layer());
-    tree_.QueryBox(min, max, meets, [this](int id) { candidates_.push_back(id); });
-    for (int found : candidates_) {
+    tree_.QueryBox(min, max, meets, !a.trigger, [&](int found) {
       const size_t j = size_t(found);
-      if (j == i) continue;
+      if (j == i) return;
       const ColliderEntry& b = colliders_[j];
-      if (!b.live) continue;
+      if (!b.live) return;
       if (b.body < 0 && b.trigger) {  // a static trigger: this moving collider is its partner
         if (a.trigger && i < j) consider(i, j);
         else consider(j, i);
-        continue;
+        return;
       }
-      if (!a.trigger) continue;                   // moving non-triggers only partner static triggers
-      if (b.trigger && j < i) continue;           // two moving triggers: the pair is taken from the first
-      if (a.body == b.body) continue;             // parts of one body
+      if (!a.trigger) return;              // moving non-triggers only partner static triggers
+      if (b.trigger && j < i) return;      // two moving triggers: the pair is taken from the first
+      if (a.body == b.body) return;        // parts of one body
       consider(i, j);
-    }
+    });
   }
+  std::sort(pairTests_.begin(), pairTests_.end());  // a handful: for the next step's look-ups
+}
+
+// ShapesOverlap depends on the two shapes only: a pair whose shapes were not refreshed since the
+// last step's test gets that test's answer.
+bool PhysicsWorld::ShapesOverlapCached(int a, int b) {
+  const uint64_t va = colliders_[size_t(a)].shapeVersion, vb = colliders_[size_t(b)].shapeVersion;
+  PairTest test{a, b, va, vb, false};
+  const auto last = std::lower_bound(previousPairTests_.begin(), previousPairTests_.end(), test);
+  if (last != previousPairTests_.end() && last->a == a && last->b == b && last->versionA == va && last->versionB == vb)
+    test.overlap = last->overlap;
+  else
+    test.overlap = ShapesOverlap(shapes_[size_t(a)], shapes_[size_t(b)]);
+  pairTests_.push_back(test);
+  return test.overlap;
 }
 
 // ---- queries ----
@@ -895,7 +924,7 @@ void PhysicsWorld::OverlapSphere(const Vector3& centre, float radius, uint32_t l
   SyncQueriesIfNeeded();
   candidates_.clear();
   // Layer and trigger first, from the compact filters: most boxes in reach are walls of other layers.
-  tree_.QueryBox(centre - Vector3(radius), centre + Vector3(radius), layerMask, [&](int id) {
+  tree_.QueryBox(centre - Vector3(radius), centre + Vector3(radius), layerMask, false, [&](int id) {
     const RayFilter filter = rayFilters_[size_t(id)];
     if ((filter.layerBit & layerMask) && (hitTriggers || !filter.trigger)) candidates_.push_back(id);
   });

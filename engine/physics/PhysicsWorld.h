@@ -137,6 +137,20 @@ class PhysicsWorld final : public EngineModule {
   ColliderTree tree_;
   TriggerTracker triggers_;
   std::vector<int> candidates_;
+  // Trigger pairs: the colliders on bodies (rebuilt after registrations and attachments), and each
+  // step's shape tests with the shape versions they saw, so a pair of unchanged shapes is not
+  // tested again.
+  struct PairTest {
+    int a = 0, b = 0;
+    uint64_t versionA = 0, versionB = 0;
+    bool overlap = false;
+    bool operator<(const PairTest& o) const { return a != o.a ? a < o.a : b < o.b; }
+  };
+  bool ShapesOverlapCached(int a, int b);
+  std::vector<int> movingColliders_;
+  uint64_t attachments_ = 0, movingCollidersAt_ = ~0ull;
+  uint64_t shapeVersions_ = 0;
+  std::vector<PairTest> pairTests_, previousPairTests_;
   std::vector<int> movedEntries_;  // collider entries whose transforms moved, for the next sync
   bool scanAll_ = true;            // a change other than a move: the next sync reads every entry
   uint64_t journalEpoch_ = 0;      // the move journal's epoch this world last read in full
