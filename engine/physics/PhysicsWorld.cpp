@@ -213,6 +213,7 @@ void PhysicsWorld::Register(Collider& collider) {
   e.collider = &collider;
   e.order = ++registrationCounter_;
   e.live = true;
+  simulationDirty_ = true;
   collider.worldEntry_ = index;
   e.body = FindBodyFor(collider);
   ++attachments_;
@@ -301,6 +302,7 @@ void PhysicsWorld::Unregister(Rigidbody& body) {
   for (int ci : attached) {
     colliders_[size_t(ci)].body = -1;
     colliders_[size_t(ci)].placeStatic = true;
+    simulationDirty_ = true;
     ++attachments_;
     if (Collider* c = colliders_[size_t(ci)].collider.Get()) Attach(ci, FindBodyFor(*c));
   }
@@ -370,6 +372,7 @@ void PhysicsWorld::Attach(int colliderIndex, int bodyIndex) {
     bodies_[size_t(bodyIndex)].compoundDirty = true;
   } else {
     e.placeStatic = true;
+    simulationDirty_ = true;
   }
   queriesDirty_ = scanAll_ = true;
 }
@@ -426,6 +429,7 @@ bool PhysicsWorld::RefreshShape(int index) {
     e.bulletShapeDirty = true;  // moves between the simulation and the trigger-only side
   }
   if (e.body < 0) e.placeStatic = true;
+  if (e.bulletShapeDirty || e.placeStatic) simulationDirty_ = true;
   shapes_[size_t(index)] = w;
   e.shapeVersion = ++shapeVersions_;
   e.shapeDirty = false;
@@ -521,6 +525,7 @@ void PhysicsWorld::RemoveStaticObject(int index) {
   dynamics_->removeCollisionObject(e.object.get());
   e.object.reset();
   e.placeStatic = true;
+  simulationDirty_ = true;
 }
 
 void PhysicsWorld::PlaceStaticObject(int index) {
@@ -676,14 +681,28 @@ void PhysicsWorld::SyncSimulation(float dt, bool stepping) {
   // Trigger pairs are sought by the layers the tree holds.
   if (layerChangeCount_ != GameObject::LayerChangeCount()) RefreshLayers();
   SyncQueries();
+  // The colliders' side only after a change that needs it: a new shape, a fixed collider to place,
+  // other layers or other collision settings. Otherwise a pass over them would change nothing.
+  const bool layersChanged =
+      simLayerChanges_ != GameObject::LayerChangeCount() || simMatrixChanges_ != Layers::CollisionSettingsChangeCount();
+  simLayerChanges_ = GameObject::LayerChangeCount();
+  simMatrixChanges_ = Layers::CollisionSettingsChangeCount();
+  const bool colliders = simulationDirty_ || layersChanged;
   // Bodies whose compounds will change leave the world before any shape they hold is replaced.
-  for (auto& c : colliders_)
-    if (c.live && c.bulletShapeDirty && c.body >= 0) bodies_[size_t(c.body)].compoundDirty = true;
+  if (colliders)
+    for (auto& c : colliders_)
+      if (c.live && c.bulletShapeDirty && c.body >= 0) bodies_[size_t(c.body)].compoundDirty = true;
   for (auto& b : bodies_)
     if (b.live && b.compoundDirty && b.inWorld) {
       dynamics_->removeRigidBody(b.rigid.get());
       b.inWorld = false;
     }
+  if (colliders) SyncColliderObjects();
+  simulationDirty_ = false;
+  SyncSimulationBodies(dt, stepping, layersChanged);
+}
+
+void PhysicsWorld::SyncColliderObjects() {
   for (size_t i = 0; i < colliders_.size(); ++i) {
     ColliderEntry& c = colliders_[i];
     if (!c.live) continue;
@@ -699,13 +718,18 @@ void PhysicsWorld::SyncSimulation(float dt, bool stepping) {
     }
     if (c.placeStatic) PlaceStaticObject(int(i));
   }
+}
+
+void PhysicsWorld::SyncSimulationBodies(float dt, bool stepping, bool layersChanged) {
   for (size_t i = 0; i < bodies_.size(); ++i) {
     BodyEntry& b = bodies_[i];
     if (!b.live) continue;
     Rigidbody* rb = b.body.Get();
     if (!rb) continue;
-    const int layer = rb->gameObject()->layer();
-    if (layer != b.layer || Layers::CollisionMask(layer) != b.collisionMask) b.settingsDirty = true;
+    if (layersChanged) {
+      const int layer = rb->gameObject()->layer();
+      if (layer != b.layer || Layers::CollisionMask(layer) != b.collisionMask) b.settingsDirty = true;
+    }
     if (b.compoundDirty) RebuildBody(int(i));
     else if (b.settingsDirty) ApplyBodySettings(int(i));
     btRigidBody& r = *b.rigid;

@@ -100,6 +100,8 @@ class PhysicsWorld final : public EngineModule {
   void SyncEntry(size_t colliderIndex);
   void SyncQueriesIfNeeded();
   void SyncSimulation(float dt, bool stepping);
+  void SyncColliderObjects();
+  void SyncSimulationBodies(float dt, bool stepping, bool layersChanged);
   bool RefreshShape(int index);
   void PlaceStaticObject(int index);
   void RemoveStaticObject(int index);
@@ -155,6 +157,8 @@ class PhysicsWorld final : public EngineModule {
   bool scanAll_ = true;            // a change other than a move: the next sync reads every entry
   uint64_t journalEpoch_ = 0;      // the move journal's epoch this world last read in full
 
+  bool simulationDirty_ = true;  // a collider's Bullet shape or fixed object is due
+  uint64_t simLayerChanges_ = ~0ull, simMatrixChanges_ = ~0ull;  // as the Bullet side last saw them
   uint64_t registrationCounter_ = 0;
   uint64_t syncedTransformStamp_ = 0;
   bool queriesDirty_ = true;
