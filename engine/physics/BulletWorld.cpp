@@ -42,9 +42,19 @@ int ShapeRevision(const btCollisionShape* shape) {
 
 }  // namespace
 
+bool BulletWorld::PairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const {
+  if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) || !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
+    return false;
+  const auto* oa = static_cast<const btCollisionObject*>(a->m_clientObject);
+  const auto* ob = static_cast<const btCollisionObject*>(b->m_clientObject);
+  return !oa->isStaticOrKinematicObject() || !ob->isStaticOrKinematicObject();
+}
+
 BulletWorld::BulletWorld(btDispatcher* dispatcher, btDbvtBroadphase* broadphase, btConstraintSolver* solver,
                          btCollisionConfiguration* configuration)
-    : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration), broadphase_(broadphase) {}
+    : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration), broadphase_(broadphase) {
+  broadphase->getOverlappingPairCache()->setOverlapFilterCallback(&pairFilter_);
+}
 
 void BulletWorld::updateAabbs() {
   for (int i = 0; i < m_collisionObjects.size(); ++i) {
@@ -63,8 +73,82 @@ void BulletWorld::RefreshAabb(btCollisionObject& object) {
     Restage(*object.getBroadphaseHandle());
     return;
   }
-  updateSingleAabb(&object);
+  // updateSingleAabb for an object flagged fixed (kinematic bodies are too): its box padded by the
+  // contact threshold, which Bullet takes whatever its size.
+  if (object.isStaticObject() && object.getBroadphaseHandle()) {
+    btVector3 min, max;
+    object.getCollisionShape()->getAabb(object.getWorldTransform(), min, max);
+    const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+    min -= threshold;
+    max += threshold;
+    SetProxyBox(*object.getBroadphaseHandle(), min, max);
+  } else {
+    updateSingleAabb(&object);
+  }
   RecordBox(object);
+}
+
+namespace {
+// btDbvtBroadphase's own pair search for a proxy that moved (its tree collider).
+struct PairSearch final : btDbvt::ICollide {
+  btDbvtBroadphase* bp = nullptr;
+  btDbvtProxy* proxy = nullptr;
+  void Process(const btDbvtNode* na, const btDbvtNode* nb) override {
+    if (na == nb) return;
+    bp->m_paircache->addOverlappingPair(static_cast<btDbvtProxy*>(na->data), static_cast<btDbvtProxy*>(nb->data));
+    ++bp->m_newpairs;
+  }
+  void Process(const btDbvtNode* n) override { Process(n, proxy->leaf); }
+};
+}  // namespace
+
+// btDbvtBroadphase::setAabb, step for step. Its search for new pairs can find none while no dynamic
+// body is in the world (PairFilter); the pair cache is empty then, so the count of pairs tried,
+// which only sizes the pass over existing pairs, is never read: the search is left out.
+void BulletWorld::SetProxyBox(btBroadphaseProxy& handle, const btVector3& aabbMin, const btVector3& aabbMax) {
+  auto& proxy = static_cast<btDbvtProxy&>(handle);
+  btDbvtBroadphase& bp = *broadphase_;
+  ATTRIBUTE_ALIGNED16(btDbvtVolume) aabb = btDbvtVolume::FromMM(aabbMin, aabbMax);
+  bool search = false;
+  if (proxy.stage == btDbvtBroadphase::STAGECOUNT) {  // from the fixed set back to the moving one
+    bp.m_sets[1].remove(proxy.leaf);
+    proxy.leaf = bp.m_sets[0].insert(aabb, &proxy);
+    search = true;
+  } else {
+    ++bp.m_updates_call;
+    if (Intersect(proxy.leaf->volume, aabb)) {  // moving
+      const btVector3 delta = aabbMin - proxy.m_aabbMin;
+      btVector3 velocity(((proxy.m_aabbMax - proxy.m_aabbMin) / 2) * bp.m_prediction);
+      if (delta[0] < 0) velocity[0] = -velocity[0];
+      if (delta[1] < 0) velocity[1] = -velocity[1];
+      if (delta[2] < 0) velocity[2] = -velocity[2];
+      if (bp.m_sets[0].update(proxy.leaf, aabb, velocity, gDbvtMargin)) {
+        ++bp.m_updates_done;
+        search = true;
+      }
+    } else {  // teleported
+      bp.m_sets[0].update(proxy.leaf, aabb);
+      ++bp.m_updates_done;
+      search = true;
+    }
+  }
+  MoveToCurrentStage(proxy);
+  proxy.m_aabbMin = aabbMin;
+  proxy.m_aabbMax = aabbMax;
+  if (!search) return;
+  bp.m_needcleanup = true;
+  if (bp.m_deferedcollide || !HoldsDynamicBody()) return;
+  PairSearch pairs;
+  pairs.bp = &bp;
+  pairs.proxy = &proxy;
+  bp.m_sets[1].collideTTpersistentStack(bp.m_sets[1].m_root, proxy.leaf, pairs);
+  bp.m_sets[0].collideTTpersistentStack(bp.m_sets[0].m_root, proxy.leaf, pairs);
+}
+
+bool BulletWorld::HoldsDynamicBody() const {
+  for (int i = 0; i < m_collisionObjects.size(); ++i)
+    if (!m_collisionObjects[i]->isStaticOrKinematicObject()) return true;
+  return false;
 }
 
 bool BulletWorld::BoxUnchanged(const btCollisionObject& object) const {
@@ -103,10 +187,15 @@ void BulletWorld::RecordBox(const btCollisionObject& object) {
 // What btDbvtBroadphase::setAabb does when the box is the one the proxy has: its leaf in the moving
 // set holds the box already, so the tree stays as it is; the proxy moves to the head of the current
 // stage's list, and the update is counted.
-void BulletWorld::Restage(btBroadphaseProxy& handle) {
+void BulletWorld::Restage(btBroadphaseProxy& proxy) {
+  ++broadphase_->m_updates_call;
+  MoveToCurrentStage(proxy);
+}
+
+// The head of the current stage's list (setAabb's listremove and listappend).
+void BulletWorld::MoveToCurrentStage(btBroadphaseProxy& handle) {
   auto& proxy = static_cast<btDbvtProxy&>(handle);
   btDbvtBroadphase& bp = *broadphase_;
-  ++bp.m_updates_call;
   if (proxy.links[0]) proxy.links[0]->links[1] = proxy.links[1];
   else bp.m_stageRoots[proxy.stage] = proxy.links[1];
   if (proxy.links[1]) proxy.links[1]->links[0] = proxy.links[0];

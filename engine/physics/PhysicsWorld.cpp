@@ -86,20 +86,6 @@ float DragToDamping(float drag) { return std::clamp(1.0f - std::exp(-std::max(dr
 
 }  // namespace
 
-// Pairs the broadphase may form: the layer test, and at least one dynamic body. Nothing reads the
-// contacts of static or kinematic objects among themselves (triggers are found apart), so those
-// pairs never reach the narrow phase. A body changing between kinematic and dynamic leaves and
-// re-enters the world, so its pairs are judged again.
-struct PhysicsWorld::PairFilter final : btOverlapFilterCallback {
-  bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
-    if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) || !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
-      return false;
-    const auto* oa = static_cast<const btCollisionObject*>(a->m_clientObject);
-    const auto* ob = static_cast<const btCollisionObject*>(b->m_clientObject);
-    return !oa->isStaticOrKinematicObject() || !ob->isStaticOrKinematicObject();
-  }
-};
-
 struct PhysicsWorld::ColliderEntry {
   Ref<Collider> collider;
   uint64_t order = 0;  // registration sequence: the order of query results
@@ -144,8 +130,6 @@ PhysicsWorld::PhysicsWorld() {
   configuration_ = std::make_unique<btDefaultCollisionConfiguration>();
   dispatcher_ = std::make_unique<btCollisionDispatcher>(configuration_.get());
   broadphase_ = std::make_unique<btDbvtBroadphase>();
-  pairFilter_ = std::make_unique<PairFilter>();
-  broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(pairFilter_.get());
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
   dynamics_ = std::make_unique<BulletWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), configuration_.get());
   dynamics_->setGravity(btVector3(0, -9.81f, 0));

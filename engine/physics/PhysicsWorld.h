@@ -93,7 +93,6 @@ class PhysicsWorld final : public EngineModule {
  private:
   struct ColliderEntry;
   struct BodyEntry;
-  struct PairFilter;
 
   // Transforms in: the query side (tree and shapes), then the Bullet side.
   void SyncQueries();
@@ -117,7 +116,6 @@ class PhysicsWorld final : public EngineModule {
 
   std::unique_ptr<btCollisionConfiguration> configuration_;
   std::unique_ptr<btCollisionDispatcher> dispatcher_;
-  std::unique_ptr<PairFilter> pairFilter_;  // declared before the broadphase, which uses it
   std::unique_ptr<btDbvtBroadphase> broadphase_;
   std::unique_ptr<btConstraintSolver> solver_;
   std::unique_ptr<BulletWorld> dynamics_;

@@ -29,7 +29,11 @@ struct Scene {
   std::vector<std::unique_ptr<btRigidBody>> bodies;  // paddles first
   World world{&dispatcher, &broadphase, &solver, &configuration};  // goes first, while all it holds exists
 
+  BulletWorld::PairFilter pairs;
+
   Scene() {
+    // Bullet's own world gets the filter BulletWorld installs in itself.
+    if constexpr (!std::is_same_v<World, BulletWorld>) broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&pairs);
     world.setGravity(btVector3(0, -9.81f, 0));
     world.setForceUpdateAllAabbs(false);
     AddFixed(groundShape, btVector3(0, -0.5f, 0));
@@ -50,8 +54,7 @@ struct Scene {
       btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, &crateShape, inertia);
       info.m_startWorldTransform.setOrigin(btVector3(-1.5f + 0.45f * float(i), 0.5f + 0.9f * float(i % 3), 0.3f * float(i % 2)));
       info.m_startWorldTransform.setRotation(btQuaternion(btVector3(0, 1, 0), 0.3f * float(i)));
-      bodies.push_back(std::make_unique<btRigidBody>(info));
-      world.addRigidBody(bodies.back().get());
+      bodies.push_back(std::make_unique<btRigidBody>(info));  // into the world later
     }
   }
   void AddFixed(btCollisionShape& shape, const btVector3& at) {
@@ -68,15 +71,20 @@ struct Scene {
 
   // The paddles as the engine drives kinematic bodies: placed (pose and interpolation pose, box
   // refreshed at once) through the pile, then at rest, then moved by pose only, then at rest; a
-  // fixed wall is placed again where it stands.
+  // fixed wall is placed again where it stands. The pile drops in after a while with no dynamic
+  // body, and leaves again near the end, while the sweeper still moves.
   void Step(int step) {
     btRigidBody& sweeper = *bodies[0];
-    if (step < 150 || (step >= 400 && step < 460)) {
+    if (step == 40)
+      for (size_t i = 2; i < bodies.size(); ++i) world.addRigidBody(bodies[i].get());
+    if (step == 620)
+      for (size_t i = 2; i < bodies.size(); ++i) world.removeRigidBody(bodies[i].get());
+    if (step < 150 || (step >= 400 && step < 460) || step >= 630) {
       btTransform pose = sweeper.getWorldTransform();
       pose.setOrigin(pose.getOrigin() + btVector3(0.02f, 0, 0.06f));
       pose.setRotation(pose.getRotation() * btQuaternion(btVector3(0, 1, 0), 0.05f));
       sweeper.setWorldTransform(pose);
-      if (step < 150) {
+      if (step < 150 || step >= 630) {
         sweeper.setInterpolationWorldTransform(pose);
         Refresh(sweeper);
       }
@@ -106,7 +114,7 @@ TEST(BulletWorld, StepsBitForBitAsBulletsOwnWorldThroughMovesRestsSleepAndWakes)
   Scene<btDiscreteDynamicsWorld> plain;
   Scene<BulletWorld> ours;
   bool slept = false, wokeAgain = false;
-  for (int step = 0; step < 700; ++step) {
+  for (int step = 0; step < 700; ++step) {  // the crates fall from step 40 to 620
     plain.Step(step);
     ours.Step(step);
     SCOPED_TRACE(step);
@@ -131,6 +139,7 @@ TEST(BulletWorld, StepsBitForBitAsBulletsOwnWorldThroughMovesRestsSleepAndWakes)
       ASSERT_EQ(a->stage, b->stage) << "object " << i;
       ASSERT_TRUE(SameBits(a->m_aabbMin, b->m_aabbMin) && SameBits(a->m_aabbMax, b->m_aabbMax)) << "object " << i;
     }
+    ASSERT_EQ(plain.broadphase.m_sets[0].m_leaves, ours.broadphase.m_sets[0].m_leaves);
     ASSERT_EQ(plain.broadphase.m_sets[1].m_leaves, ours.broadphase.m_sets[1].m_leaves);
     ASSERT_EQ(plain.broadphase.m_updates_call, ours.broadphase.m_updates_call);
     ASSERT_EQ(plain.broadphase.getOverlappingPairCache()->getNumOverlappingPairs(),
