@@ -217,6 +217,13 @@ void TweenManager::Flush() {
   }
 }
 
+namespace {
+template <class F>
+void Drop(F& function) {
+  if (function) function = nullptr;  // most records hold none: spare the assignment
+}
+}  // namespace
+
 void TweenManager::Release(uint32_t slot) {
   TweenRecord& r = At(slot);
   const uint32_t generation = r.generation;
@@ -224,8 +231,16 @@ void TweenManager::Release(uint32_t slot) {
     r.items.clear();
     spareTimelines_.push_back(std::move(r.items));  // the next sequence reuses its memory
   }
-  r = TweenRecord{};
+  static_cast<TweenValues&>(r) = TweenValues{};
   r.generation = generation;
+  r.materialLife.reset();
+  Drop(r.getter);
+  Drop(r.setter);
+  Drop(r.action);
+  Drop(r.onStart);
+  Drop(r.onUpdate);
+  Drop(r.onStepComplete);
+  Drop(r.onComplete);
   free_.push_back(slot);
 }
 

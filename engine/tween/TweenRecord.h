@@ -5,6 +5,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -61,7 +62,8 @@ struct SequenceItem {
   std::function<void()> callback; // a callback
 };
 
-struct alignas(64) TweenRecord {  // whole cache lines: a frame reads the first few
+// The plain values of a record: copied in one go when a finished record is cleared for reuse.
+struct TweenValues {
   uint32_t generation = 1;
   bool inUse = false;
   bool killed = false;
@@ -120,20 +122,13 @@ struct alignas(64) TweenRecord {  // whole cache lines: a frame reads the first 
   InstanceId targetInstance = 0;
   uint32_t linkSlot = 0, linkGeneration = 0;
   Material* material = nullptr;
-  std::weak_ptr<Material> materialLife;
 
   int vibrato = 10;
   float elasticity = 1;
   float randomness = 90;
   uint32_t seed = 0;
 
-  std::function<float()> getter;
-  std::function<void(float)> setter;
-  std::function<void()> action;  // the call of a delayed call
-  std::function<void()> onStart, onUpdate, onStepComplete, onComplete;
-
-  // Sequences: the timeline (sorted when it starts) and where playback is on it.
-  std::vector<SequenceItem> items;
+  // Sequences: where playback is on the timeline.
   double lastInsertAt = 0;
   double appendAt = 0;   // where Append puts the next tween: the end of the tweens and intervals
   double position = -1;  // -1 = before the start of the current loop
@@ -151,6 +146,18 @@ struct alignas(64) TweenRecord {  // whole cache lines: a frame reads the first 
     return kind == TweenKind::Rotation || kind == TweenKind::LocalRotation || kind == TweenKind::LookAt ||
            kind == TweenKind::PunchRotation || kind == TweenKind::ShakeRotation;
   }
+};
+static_assert(std::is_trivially_copyable_v<TweenValues>);
+
+// The values first (a frame reads the first few cache lines), then what owns memory: function
+// objects, the tracked material and a sequence's timeline (sorted when it starts).
+struct alignas(64) TweenRecord : TweenValues {
+  std::weak_ptr<Material> materialLife;
+  std::function<float()> getter;
+  std::function<void(float)> setter;
+  std::function<void()> action;  // the call of a delayed call
+  std::function<void()> onStart, onUpdate, onStepComplete, onComplete;
+  std::vector<SequenceItem> items;
 };
 
 }  // namespace engine
