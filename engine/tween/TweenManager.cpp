@@ -74,6 +74,33 @@ void TweenManager::AdvanceTweens() {
   Advance(t.deltaTime, t.unscaledDeltaTime, t.frameCount);
 }
 
+double TweenManager::NextElapsed(const TweenRecord& r, float scaledDelta, float unscaledDelta, int frame) {
+  const double dt = r.createdFrame == frame ? 0.0 : double(r.unscaled ? unscaledDelta : scaledDelta);
+  return std::min(r.elapsed + dt, r.FullDuration());
+}
+
+// Several turns of one transform in a row (a look-at issued every frame, each playing on for a
+// while) each write its rotation; only the last write stays. Record `index`'s write is in vain when
+// the next record that plays this frame writes the same transform's rotation before any code can
+// read it: the records in between only wait (for their delay, or with time standing still), and
+// neither record has callbacks. That next record has started, so it reads nothing of the target,
+// and its write marks the transform changed at the very moment the skipped one would have. Targets
+// of a derived kind (UI rectangles) react to every write and are always written.
+bool TweenManager::RotationOverwritten(const TweenRecord& r, size_t index, float scaledDelta, float unscaledDelta,
+                                       int frame) const {
+  constexpr size_t kLookAhead = 8;  // a long run of waiting records is not searched to its end
+  const size_t end = std::min(active_.size(), index + 1 + kLookAhead);
+  for (size_t j = index + 1; j < end; ++j) {
+    const TweenRecord& q = chunks_[active_[j] >> kChunkBits][active_[j] & kChunkMask];
+    if (q.killed || q.isChild || !q.playing) continue;
+    const double next = NextElapsed(q, scaledDelta, unscaledDelta, frame);
+    if (q.started ? next == q.elapsed : next < double(q.delay)) continue;  // stands still or waits
+    return q.started && q.callbacks == 0 && q.IsRotation() && !q.hasLink && q.targetSlot == r.targetSlot &&
+           q.targetGeneration == r.targetGeneration;
+  }
+  return false;
+}
+
 void TweenManager::Advance(float scaledDelta, float unscaledDelta, int frame) {
   Busy busy(*this);
   for (size_t i = 0; i < active_.size(); ++i) {  // callbacks may append: re-read the size
@@ -85,10 +112,12 @@ void TweenManager::Advance(float scaledDelta, float unscaledDelta, int frame) {
       MarkKilled(slot);  // its target is gone: stop without a word
       continue;
     }
-    const double dt = r.createdFrame == frame ? 0.0 : double(r.unscaled ? unscaledDelta : scaledDelta);
-    const double next = std::min(r.elapsed + dt, r.FullDuration());
+    const double next = NextElapsed(r, scaledDelta, unscaledDelta, frame);
     if (r.started && next == r.elapsed) continue;  // time stands still (time scale 0)
-    TweenPlayback::Evaluate(*this, slot, next, target);
+    // (plainTransform is set only when a rotation starts)
+    const bool write = !(r.plainTransform && r.callbacks == 0 && r.started &&
+                         RotationOverwritten(r, i, scaledDelta, unscaledDelta, frame));
+    TweenPlayback::Evaluate(*this, slot, next, target, write);
     if (r.completed && !r.killed) MarkKilled(slot);
   }
 }

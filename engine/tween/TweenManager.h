@@ -76,6 +76,11 @@ class TweenManager : public EngineModule {
     TweenManager& manager;
   };
 
+  // Seconds since record `r` was created once this frame's step is taken.
+  static double NextElapsed(const TweenRecord& r, float scaledDelta, float unscaledDelta, int frame);
+  // Whether the rotation that started record `r` (active_[index], no callbacks) writes this frame
+  // is overwritten before anything can read it.
+  bool RotationOverwritten(const TweenRecord& r, size_t index, float scaledDelta, float unscaledDelta, int frame) const;
   void Discard(uint32_t slot);
   void Flush();
   void Release(uint32_t slot);

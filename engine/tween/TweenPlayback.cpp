@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
+
+#include "engine/core/Transform.h"
 
 #include "engine/core/Random.h"
 #include "engine/tween/PunchShake.h"
@@ -121,6 +124,7 @@ void TweenPlayback::Startup(TweenRecord& r, Object* target) {
     Quaternion current;
     if (!tween_targets::ReadRotation(r, target, current)) return;
     if (!r.fromSet || IsPunch(r.kind) || IsShake(r.kind)) r.qStart = current;
+    r.plainTransform = typeid(*target) == typeid(Transform);
     if (r.kind == TweenKind::LookAt) {
       Vector3 position;
       if (tween_targets::ReadWorldPosition(r, target, position)) r.qEnd = LookAtEnd(r, position);
@@ -195,7 +199,7 @@ void TweenPlayback::Apply(TweenRecord& r, Object* target, int loop, double progr
   tween_targets::WriteVector(r, target, value);
 }
 
-void TweenPlayback::Evaluate(TweenManager& m, uint32_t slot, double elapsed, Object* target) {
+void TweenPlayback::Evaluate(TweenManager& m, uint32_t slot, double elapsed, Object* target, bool write) {
   TweenRecord& r = m.At(slot);  // records never move: callbacks may grow the pool safely
   if (r.Stopped()) return;
   r.elapsed = elapsed;
@@ -255,7 +259,7 @@ void TweenPlayback::Evaluate(TweenManager& m, uint32_t slot, double elapsed, Obj
     if (!LoopRunsForward(r, loop)) target = double(r.duration) - fraction;
     StepSequence(m, slot, target);
     if (r.Stopped()) return;
-  } else if (r.kind != TweenKind::DelayedCall) {
+  } else if (r.kind != TweenKind::DelayedCall && write) {
     if (calledOut) target = tween_targets::Target(r);
     Apply(r, target, loop, r.duration > 0 ? fraction / double(r.duration) : 1.0);
   }

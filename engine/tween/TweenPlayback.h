@@ -14,7 +14,8 @@ class TweenPlayback {
  public:
   // Moves record `slot` to `elapsed` seconds since it was created (delay included). `target` is
   // its live target object (null for a record without one), as TweenManager::Resolve gave it.
-  static void Evaluate(TweenManager& m, uint32_t slot, double elapsed, Object* target);
+  // Without `write` the value is not worked out nor written (another tween overwrites it at once).
+  static void Evaluate(TweenManager& m, uint32_t slot, double elapsed, Object* target, bool write = true);
 
  private:
   static void Startup(TweenRecord& r, Object* target);

@@ -81,6 +81,7 @@ struct TweenValues {
   bool materialTracked = false;
   bool snapping = false;
   bool fadeOut = true;
+  bool plainTransform = false;  // the target is a Transform, not a kind of it (set when a rotation starts)
   TweenKind kind = TweenKind::DelayedCall;
   Ease ease = kDefaultEase;
   LoopType loopType = LoopType::Restart;
