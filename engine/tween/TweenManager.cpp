@@ -19,6 +19,7 @@ uint32_t NextGeneration(uint32_t g) { return g + 1 == 0 ? 1 : g + 1; }
 
 TweenManager::TweenManager() {
   chunks_.push_back(std::make_unique<TweenRecord[]>(kChunkSize));
+  keys_.resize(kChunkSize);
   free_.reserve(kChunkSize);
   active_.reserve(kChunkSize);
   pendingFree_.reserve(64);
@@ -29,13 +30,16 @@ TweenManager::~TweenManager() = default;
 
 TweenManager& TweenManager::Current() { return Runtime::Current().Require<TweenManager>(); }
 
-uint32_t TweenManager::Create(TweenKind kind, float duration) {
+uint32_t TweenManager::Create(TweenKind kind, float duration, const Object* target) {
   uint32_t slot;
   if (!free_.empty()) {
     slot = free_.back();
     free_.pop_back();
   } else {
-    if (slotCount_ == chunks_.size() * kChunkSize) chunks_.push_back(std::make_unique<TweenRecord[]>(kChunkSize));
+    if (slotCount_ == chunks_.size() * kChunkSize) {
+      chunks_.push_back(std::make_unique<TweenRecord[]>(kChunkSize));
+      keys_.resize(chunks_.size() * kChunkSize);
+    }
     slot = slotCount_++;
     At(slot).generation = g_nextFirstGeneration;
     g_nextFirstGeneration = NextGeneration(g_nextFirstGeneration + 0x10000);
@@ -49,8 +53,22 @@ uint32_t TweenManager::Create(TweenKind kind, float duration) {
   }
   r.duration = std::isfinite(duration) && duration > 0 ? duration : 0.0f;
   r.createdFrame = Runtime::Current().time().frameCount;
+  keys_[slot] = MatchKeys{kNoKey, kNoKey};
+  if (target) {
+    r.targetSlot = target->RegistrySlot();
+    r.targetGeneration = target->RegistryGeneration();
+    r.targetInstance = target->GetInstanceID();
+    if (r.targetInstance != 0) keys_[slot].target = r.targetInstance;
+  }
   active_.push_back(slot);
   return slot;
+}
+
+void TweenManager::SetId(uint32_t slot, bool hasId, int64_t id) {
+  TweenRecord& r = At(slot);
+  r.hasId = hasId;
+  r.id = hasId ? id : 0;
+  keys_[slot].id = hasId ? id : kNoKey;
 }
 
 TweenRecord* TweenManager::Find(uint32_t slot, uint32_t generation) {
@@ -58,15 +76,6 @@ TweenRecord* TweenManager::Find(uint32_t slot, uint32_t generation) {
   TweenRecord& r = At(slot);
   if (!r.inUse || r.Stopped() || r.generation != generation) return nullptr;
   return &r;
-}
-
-bool TweenManager::Resolve(const TweenRecord& r, Object*& target) const {
-  const ObjectRegistry& registry = ObjectRegistry::Instance();
-  target = tween_targets::Target(r);
-  if (r.targetGeneration != 0 && !target) return false;
-  if (r.hasLink && !registry.Resolve(r.linkSlot, r.linkGeneration)) return false;
-  if (r.materialTracked && r.materialLife.expired()) return false;
-  return true;
 }
 
 void TweenManager::AdvanceTweens() {
@@ -113,7 +122,12 @@ void TweenManager::Advance(float scaledDelta, float unscaledDelta, int frame) {
       continue;
     }
     const double next = NextElapsed(r, scaledDelta, unscaledDelta, frame);
-    if (r.started && next == r.elapsed) continue;  // time stands still (time scale 0)
+    if (r.started) {
+      if (next == r.elapsed) continue;  // time stands still (time scale 0)
+    } else if (next < double(r.delay)) {
+      r.elapsed = next;  // waits for its delay: nothing else to do
+      continue;
+    }
     // (plainTransform is set only when a rotation starts)
     const bool write = !(r.plainTransform && r.callbacks == 0 && r.started &&
                          RotationOverwritten(r, i, scaledDelta, unscaledDelta, frame));
@@ -162,7 +176,7 @@ int TweenManager::KillMatching(int64_t key, bool matchTargets, bool complete) {
   int count = 0;
   for (size_t i = 0; i < active_.size(); ++i) {
     const uint32_t slot = active_[i];
-    if (!Matches(At(slot), key, matchTargets)) continue;
+    if (!MayMatch(slot, key, matchTargets) || !Matches(At(slot), key, matchTargets)) continue;
     Kill(slot, complete);
     ++count;
   }
@@ -171,6 +185,7 @@ int TweenManager::KillMatching(int64_t key, bool matchTargets, bool complete) {
 
 bool TweenManager::IsTweeningMatching(int64_t key, bool matchTargets) const {
   for (uint32_t slot : active_) {
+    if (!MayMatch(slot, key, matchTargets)) continue;
     const TweenRecord& r = chunks_[slot >> kChunkBits][slot & kChunkMask];
     if (Matches(r, key, matchTargets) && TargetAlive(r)) return true;
   }
