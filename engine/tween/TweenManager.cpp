@@ -102,10 +102,16 @@ bool TweenManager::RotationOverwritten(const TweenRecord& r, size_t index, float
   for (size_t j = index + 1; j < end; ++j) {
     const TweenRecord& q = chunks_[active_[j] >> kChunkBits][active_[j] & kChunkMask];
     if (q.killed || q.isChild || !q.playing) continue;
+    const bool turnsTheSame = q.started && q.targetSlot == r.targetSlot && q.targetGeneration == r.targetGeneration &&
+                              q.callbacks == 0 && !q.hasLink && q.IsRotation();
+    // Another started record plays now (one standing still with time is taken as playing).
+    if (q.started && !turnsTheSame) return false;
     const double next = NextElapsed(q, scaledDelta, unscaledDelta, frame);
-    if (q.started ? next == q.elapsed : next < double(q.delay)) continue;  // stands still or waits
-    return q.started && q.callbacks == 0 && q.IsRotation() && !q.hasLink && q.targetSlot == r.targetSlot &&
-           q.targetGeneration == r.targetGeneration;
+    if (turnsTheSame) {
+      if (next != q.elapsed) return true;
+    } else if (next >= double(q.delay)) {
+      return false;  // starts now: it may read the target
+    }
   }
   return false;
 }

@@ -35,11 +35,12 @@ void PlanShortestTurn(TweenRecord& r) {
   r.turnAxis = Vector3(d.x, d.y, d.z) / s;
 }
 
-// Spherical interpolation along the planned turn; it may run past either end (back and elastic
-// eases).
-Quaternion ShortestTurnAt(const TweenRecord& r, float t) {
+// Spherical interpolation along the turn, planned the first time a frame falls between the ends
+// (a turn of no length never needs it); it may run past either end (back and elastic eases).
+Quaternion ShortestTurnAt(TweenRecord& r, float t) {
   if (t == 0) return r.qStart;
   if (t == 1) return r.qEnd;
+  if (r.turn == TweenRecord::Turn::Unplanned) PlanShortestTurn(r);
   if (r.turn == TweenRecord::Turn::Still) return r.qStart;
   return glm::normalize(r.qStart * glm::angleAxis(r.turnTo * t, r.turnAxis));
 }
@@ -128,7 +129,6 @@ void TweenPlayback::Startup(TweenRecord& r, Object* target) {
     if (r.kind == TweenKind::LookAt) {
       Vector3 position;
       if (tween_targets::ReadWorldPosition(r, target, position)) r.qEnd = LookAtEnd(r, position);
-      PlanShortestTurn(r);
       return;
     }
     if (r.kind != TweenKind::Rotation && r.kind != TweenKind::LocalRotation) return;
@@ -136,7 +136,6 @@ void TweenPlayback::Startup(TweenRecord& r, Object* target) {
     switch (r.rotateMode) {
       case RotateMode::Fast:
         if (!r.endIsQuaternion) r.qEnd = EulerToQuaternion(Vector3(r.end));
-        PlanShortestTurn(r);
         break;
       case RotateMode::FastBeyond360:
         if (!r.fromSet) r.start = Vector4(QuaternionToEuler(r.qStart), 0);
@@ -177,7 +176,6 @@ void TweenPlayback::Apply(TweenRecord& r, Object* target, int loop, double progr
   if (r.IsRotation()) {
     Quaternion q;
     if (r.kind == TweenKind::LookAt || r.rotateMode == RotateMode::Fast) {
-      if (r.turn == TweenRecord::Turn::Unplanned) PlanShortestTurn(r);  // its start was never read
       q = ShortestTurnAt(r, r.kind == TweenKind::LookAt ? e : along);
     } else if (r.turn == TweenRecord::Turn::OneAxis) {
       // A product of unit turns; the transform normalises what it is given.

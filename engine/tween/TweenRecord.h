@@ -106,12 +106,12 @@ struct TweenValues {
   Quaternion qStart{1, 0, 0, 0}, qEnd{1, 0, 0, 0};
   Vector3 aux{0.0f};
 
-  // Worked out once a rotation starts, so that a frame costs one sine and cosine:
-  //  - Euler angles that change on one axis only (FastBeyond360, LocalAxisAdd, WorldAxisAdd):
-  //    turnBefore * (turnAxis turned by turnFrom..turnTo) * turnMiddle * turnAfter, the factors
-  //    of EulerToQuaternion in its own order;
-  //  - the shortest way (Fast, LookAt): qStart * (turnAxis turned by turnTo x along), the axis and
-  //    angle from qStart to qEnd.
+  // Worked out once a tween, so that a frame costs one sine and cosine:
+  //  - Euler angles that change on one axis only (FastBeyond360, LocalAxisAdd, WorldAxisAdd), when
+  //    the rotation starts: turnBefore * (turnAxis turned by turnFrom..turnTo) * turnMiddle *
+  //    turnAfter, the factors of EulerToQuaternion in its own order;
+  //  - the shortest way (Fast, LookAt), at the first frame between its ends: qStart * (turnAxis
+  //    turned by turnTo x along), the axis and angle from qStart to qEnd.
   enum class Turn : uint8_t { Unplanned, OneAxis, Shortest, Still };  // Still: qStart = qEnd
   Turn turn = Turn::Unplanned;
   float turnFrom = 0, turnTo = 0;  // degrees (OneAxis), radians (Shortest)
