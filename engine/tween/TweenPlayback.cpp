@@ -231,6 +231,11 @@ void TweenPlayback::Evaluate(TweenManager& m, uint32_t slot, double elapsed, Obj
     fraction = std::max(0.0, local - double(loop) * double(r.duration));
   }
 
+  if (!write && r.callbacks == 0 && r.kind != TweenKind::Sequence) {
+    r.loopIndex = loop;  // nothing to call on the way, nothing to write: only the clock moves
+    r.completed = finished;
+    return;
+  }
   if (loop > r.loopIndex) {
     int crossed = 0;
     while (r.loopIndex < loop) {
