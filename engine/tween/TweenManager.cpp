@@ -91,10 +91,11 @@ double TweenManager::NextElapsed(const TweenRecord& r, float scaledDelta, float 
 // Several turns of one transform in a row (a look-at issued every frame, each playing on for a
 // while) each write its rotation; only the last write stays. Record `index`'s write is in vain when
 // the next record that plays this frame writes the same transform's rotation before any code can
-// read it: the records in between only wait (for their delay, or with time standing still), and
-// neither record has callbacks. That next record has started, so it reads nothing of the target,
-// and its write marks the transform changed at the very moment the skipped one would have. Targets
-// of a derived kind (UI rectangles) react to every write and are always written.
+// read it: the records in between only wait for their delay (or are paused, stopped or nested),
+// and neither record has callbacks. That next record has started, so it reads nothing of the target,
+// and its write marks the transform changed at the very moment the skipped one would have; both
+// write in the same space, so the parent's world values are worked out at the same moment too.
+// Targets of a derived kind (UI rectangles) react to every write and are always written.
 bool TweenManager::RotationOverwritten(const TweenRecord& r, size_t index, float scaledDelta, float unscaledDelta,
                                        int frame) const {
   constexpr size_t kLookAhead = 8;  // a long run of waiting records is not searched to its end
@@ -103,7 +104,8 @@ bool TweenManager::RotationOverwritten(const TweenRecord& r, size_t index, float
     const TweenRecord& q = chunks_[active_[j] >> kChunkBits][active_[j] & kChunkMask];
     if (q.killed || q.isChild || !q.playing) continue;
     const bool turnsTheSame = q.started && q.targetSlot == r.targetSlot && q.targetGeneration == r.targetGeneration &&
-                              q.callbacks == 0 && !q.hasLink && q.IsRotation();
+                              q.callbacks == 0 && !q.hasLink && q.IsRotation() &&
+                              q.IsLocalRotation() == r.IsLocalRotation();
     // Another started record plays now (one standing still with time is taken as playing).
     if (q.started && !turnsTheSame) return false;
     const double next = NextElapsed(q, scaledDelta, unscaledDelta, frame);

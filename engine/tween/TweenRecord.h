@@ -147,6 +147,10 @@ struct TweenValues {
     return kind == TweenKind::Rotation || kind == TweenKind::LocalRotation || kind == TweenKind::LookAt ||
            kind == TweenKind::PunchRotation || kind == TweenKind::ShakeRotation;
   }
+  // Rotations read and written in the parent's space; the others in the world's.
+  bool IsLocalRotation() const {
+    return kind == TweenKind::LocalRotation || kind == TweenKind::PunchRotation || kind == TweenKind::ShakeRotation;
+  }
 };
 static_assert(std::is_trivially_copyable_v<TweenValues>);
 
