@@ -249,8 +249,9 @@ TEST_F(TweenWorld, LookAtWithAnAxisConstraintTurnsAboutThatAxisOnly) {
 }
 
 // A turn issued every frame while the earlier ones still play (a walker facing its next corner),
-// with resets waiting for their delay in between and a turned parent: after every frame the object
-// stands exactly as when every turn writes its rotation (turns with callbacks always do).
+// with resets waiting for their delay in between, turns in the parent's space among them and a
+// turned parent: after every frame the object stands exactly as when every turn writes its
+// rotation (turns with callbacks always do).
 TEST_F(TweenWorld, TurnsIssuedEveryFrameLandExactlyWhereEveryWriteWouldLeaveThem) {
   Transform* parent = MakeObject("parent");
   parent->SetEulerAngles(Vector3(0, 30, 10));
@@ -264,6 +265,7 @@ TEST_F(TweenWorld, TurnsIssuedEveryFrameLandExactlyWhereEveryWriteWouldLeaveThem
       if (withCallbacks) turn.OnUpdate([] {});
       if (frame % 4 == 0) Tween::LocalMoveY(walker, 0, 0).SetDelay(0.1f);
       if (frame % 6 == 0) Tween::LookAt(walker, -corner, 0.2f).SetDelay(0.05f);
+      if (frame % 7 == 3) Tween::LocalRotate(walker, Vector3(0, 40, 0), 0.1f);  // in the parent's space
       Frames(1, 1.0f / 60);
       frames.push_back(walker->localRotation());
     }
