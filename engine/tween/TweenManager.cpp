@@ -99,13 +99,18 @@ double TweenManager::NextElapsed(const TweenRecord& r, float scaledDelta, float 
 bool TweenManager::RotationOverwritten(const TweenRecord& r, size_t index, float scaledDelta, float unscaledDelta,
                                        int frame) const {
   constexpr size_t kLookAhead = 8;  // a long run of waiting records is not searched to its end
+  static_assert(unsigned(TweenKind::Float) < 32, "kinds as bits of a word");
+  constexpr auto bit = [](TweenKind k) { return 1u << unsigned(k); };
+  constexpr uint32_t kWorldTurns = bit(TweenKind::Rotation) | bit(TweenKind::LookAt);
+  constexpr uint32_t kLocalTurns =
+      bit(TweenKind::LocalRotation) | bit(TweenKind::PunchRotation) | bit(TweenKind::ShakeRotation);
+  const uint32_t sameSpace = r.IsLocalRotation() ? kLocalTurns : kWorldTurns;  // kinds that write as r does
   const size_t end = std::min(active_.size(), index + 1 + kLookAhead);
   for (size_t j = index + 1; j < end; ++j) {
     const TweenRecord& q = chunks_[active_[j] >> kChunkBits][active_[j] & kChunkMask];
     if (q.killed || q.isChild || !q.playing) continue;
     const bool turnsTheSame = q.started && q.targetSlot == r.targetSlot && q.targetGeneration == r.targetGeneration &&
-                              q.callbacks == 0 && !q.hasLink && q.IsRotation() &&
-                              q.IsLocalRotation() == r.IsLocalRotation();
+                              q.callbacks == 0 && !q.hasLink && (sameSpace & bit(q.kind)) != 0;
     // Another started record plays now (one standing still with time is taken as playing).
     if (q.started && !turnsTheSame) return false;
     const double next = NextElapsed(q, scaledDelta, unscaledDelta, frame);
@@ -137,9 +142,10 @@ void TweenManager::Advance(float scaledDelta, float unscaledDelta, int frame) {
       continue;
     }
     // (plainTransform is set only when a rotation starts)
-    const bool write = !(r.plainTransform && r.callbacks == 0 && r.started &&
-                         RotationOverwritten(r, i, scaledDelta, unscaledDelta, frame));
-    TweenPlayback::Evaluate(*this, slot, next, target, write);
+    if (r.plainTransform && r.callbacks == 0 && r.started && RotationOverwritten(r, i, scaledDelta, unscaledDelta, frame))
+      TweenPlayback::MoveClock(r, next);
+    else
+      TweenPlayback::Evaluate(*this, slot, next, target);
     if (r.completed && !r.killed) MarkKilled(slot);
   }
 }

@@ -197,7 +197,23 @@ void TweenPlayback::Apply(TweenRecord& r, Object* target, int loop, double progr
   tween_targets::WriteVector(r, target, value);
 }
 
-void TweenPlayback::Evaluate(TweenManager& m, uint32_t slot, double elapsed, Object* target, bool write) {
+TweenPlayback::Clock TweenPlayback::ClockAt(const TweenRecord& r, double elapsed) {
+  const double local = std::max(0.0, elapsed - double(r.delay));
+  const int loops = r.LoopCount();
+  if (r.duration <= 0) return {true, r.IsEndless() ? 0 : loops - 1, 0};  // nothing to play: every loop ends at once
+  if (!r.IsEndless() && local >= double(r.duration) * loops - 1e-9) return {true, loops - 1, double(r.duration)};
+  const int loop = int(local / double(r.duration));  // not negative: truncation is the floor
+  return {false, loop, std::max(0.0, local - double(loop) * double(r.duration))};
+}
+
+void TweenPlayback::MoveClock(TweenRecord& r, double elapsed) {
+  r.elapsed = elapsed;
+  const Clock clock = ClockAt(r, elapsed);
+  r.loopIndex = clock.loop;  // the loops crossed call nothing
+  r.completed = clock.finished;
+}
+
+void TweenPlayback::Evaluate(TweenManager& m, uint32_t slot, double elapsed, Object* target) {
   TweenRecord& r = m.At(slot);  // records never move: callbacks may grow the pool safely
   if (r.Stopped()) return;
   r.elapsed = elapsed;
@@ -212,30 +228,7 @@ void TweenPlayback::Evaluate(TweenManager& m, uint32_t slot, double elapsed, Obj
     }
   }
 
-  const double local = std::max(0.0, elapsed - double(r.delay));
-  const int loops = r.LoopCount();
-  bool finished;
-  int loop;
-  double fraction;
-  if (r.duration <= 0) {
-    finished = true;  // nothing to play: every loop ends at once
-    loop = r.IsEndless() ? 0 : loops - 1;
-    fraction = 0;
-  } else if (!r.IsEndless() && local >= double(r.duration) * loops - 1e-9) {
-    finished = true;
-    loop = loops - 1;
-    fraction = r.duration;
-  } else {
-    finished = false;
-    loop = int(local / double(r.duration));  // not negative: truncation is the floor
-    fraction = std::max(0.0, local - double(loop) * double(r.duration));
-  }
-
-  if (!write && r.callbacks == 0 && r.kind != TweenKind::Sequence) {
-    r.loopIndex = loop;  // nothing to call on the way, nothing to write: only the clock moves
-    r.completed = finished;
-    return;
-  }
+  const auto [finished, loop, fraction] = ClockAt(r, elapsed);
   if (loop > r.loopIndex) {
     int crossed = 0;
     while (r.loopIndex < loop) {
@@ -262,7 +255,7 @@ void TweenPlayback::Evaluate(TweenManager& m, uint32_t slot, double elapsed, Obj
     if (!LoopRunsForward(r, loop)) target = double(r.duration) - fraction;
     StepSequence(m, slot, target);
     if (r.Stopped()) return;
-  } else if (r.kind != TweenKind::DelayedCall && write) {
+  } else if (r.kind != TweenKind::DelayedCall) {
     if (calledOut) target = tween_targets::Target(r);
     Apply(r, target, loop, r.duration > 0 ? fraction / double(r.duration) : 1.0);
   }

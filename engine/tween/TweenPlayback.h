@@ -14,10 +14,19 @@ class TweenPlayback {
  public:
   // Moves record `slot` to `elapsed` seconds since it was created (delay included). `target` is
   // its live target object (null for a record without one), as TweenManager::Resolve gave it.
-  // Without `write` the value is not worked out nor written (another tween overwrites it at once).
-  static void Evaluate(TweenManager& m, uint32_t slot, double elapsed, Object* target, bool write = true);
+  static void Evaluate(TweenManager& m, uint32_t slot, double elapsed, Object* target);
+  // What Evaluate does to a started record without callbacks, other than a sequence, whose value
+  // another record overwrites at once: only its clock moves (and it may finish).
+  static void MoveClock(TweenRecord& r, double elapsed);
 
  private:
+  struct Clock {
+    bool finished;
+    int loop;         // the loop played now
+    double fraction;  // seconds into it
+  };
+  // Where `elapsed` seconds since its creation fall on a started record's loops.
+  static Clock ClockAt(const TweenRecord& r, double elapsed);
   static void Startup(TweenRecord& r, Object* target);
   static void Apply(TweenRecord& r, Object* target, int loop, double progress);
   static void StepSequence(TweenManager& m, uint32_t slot, double target);
