@@ -104,13 +104,13 @@ bool TweenManager::RotationOverwritten(const TweenRecord& r, size_t index, float
   constexpr uint32_t kWorldTurns = bit(TweenKind::Rotation) | bit(TweenKind::LookAt);
   constexpr uint32_t kLocalTurns =
       bit(TweenKind::LocalRotation) | bit(TweenKind::PunchRotation) | bit(TweenKind::ShakeRotation);
-  const uint32_t sameSpace = r.IsLocalRotation() ? kLocalTurns : kWorldTurns;  // kinds that write as r does
   const size_t end = std::min(active_.size(), index + 1 + kLookAhead);
   for (size_t j = index + 1; j < end; ++j) {
     const TweenRecord& q = chunks_[active_[j] >> kChunkBits][active_[j] & kChunkMask];
     if (q.killed || q.isChild || !q.playing) continue;
     const bool turnsTheSame = q.started && q.targetSlot == r.targetSlot && q.targetGeneration == r.targetGeneration &&
-                              q.callbacks == 0 && !q.hasLink && (sameSpace & bit(q.kind)) != 0;
+                              q.callbacks == 0 && !q.hasLink &&
+                              ((r.IsLocalRotation() ? kLocalTurns : kWorldTurns) & bit(q.kind)) != 0;  // writes as r does
     // Another started record plays now (one standing still with time is taken as playing).
     if (q.started && !turnsTheSame) return false;
     const double next = NextElapsed(q, scaledDelta, unscaledDelta, frame);

@@ -103,6 +103,22 @@ bool IsPositionKind(TweenKind k) {
          k == TweenKind::PunchPosition;
 }
 
+struct Clock {
+  bool finished;
+  int loop;         // the loop played now
+  double fraction;  // seconds into it
+};
+
+// Where `elapsed` seconds since its creation fall on a started record's loops.
+inline Clock ClockAt(const TweenRecord& r, double elapsed) {
+  const double local = std::max(0.0, elapsed - double(r.delay));
+  const int loops = r.LoopCount();
+  if (r.duration <= 0) return {true, r.IsEndless() ? 0 : loops - 1, 0};  // nothing to play: every loop ends at once
+  if (!r.IsEndless() && local >= double(r.duration) * loops - 1e-9) return {true, loops - 1, double(r.duration)};
+  const int loop = int(local / double(r.duration));  // not negative: truncation is the floor
+  return {false, loop, std::max(0.0, local - double(loop) * double(r.duration))};
+}
+
 // The one-dimensional insertion sort keeps equal times in the order they were added and needs
 // no scratch memory (a sequence holds a handful of items).
 void SortTimeline(std::vector<SequenceItem>& items) {
@@ -195,15 +211,6 @@ void TweenPlayback::Apply(TweenRecord& r, Object* target, int loop, double progr
   Vector4 value = Lerp(r.start, r.end, along);
   if (r.snapping && IsPositionKind(r.kind)) value = Vector4(glm::round(Vector3(value)), value.w);
   tween_targets::WriteVector(r, target, value);
-}
-
-TweenPlayback::Clock TweenPlayback::ClockAt(const TweenRecord& r, double elapsed) {
-  const double local = std::max(0.0, elapsed - double(r.delay));
-  const int loops = r.LoopCount();
-  if (r.duration <= 0) return {true, r.IsEndless() ? 0 : loops - 1, 0};  // nothing to play: every loop ends at once
-  if (!r.IsEndless() && local >= double(r.duration) * loops - 1e-9) return {true, loops - 1, double(r.duration)};
-  const int loop = int(local / double(r.duration));  // not negative: truncation is the floor
-  return {false, loop, std::max(0.0, local - double(loop) * double(r.duration))};
 }
 
 void TweenPlayback::MoveClock(TweenRecord& r, double elapsed) {

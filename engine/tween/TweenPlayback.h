@@ -20,13 +20,6 @@ class TweenPlayback {
   static void MoveClock(TweenRecord& r, double elapsed);
 
  private:
-  struct Clock {
-    bool finished;
-    int loop;         // the loop played now
-    double fraction;  // seconds into it
-  };
-  // Where `elapsed` seconds since its creation fall on a started record's loops.
-  static Clock ClockAt(const TweenRecord& r, double elapsed);
   static void Startup(TweenRecord& r, Object* target);
   static void Apply(TweenRecord& r, Object* target, int loop, double progress);
   static void StepSequence(TweenManager& m, uint32_t slot, double target);
