@@ -141,7 +141,7 @@ void TweenManager::Advance(float scaledDelta, float unscaledDelta, int frame) {
       r.elapsed = next;  // waits for its delay: nothing else to do
       continue;
     }
-    // (plainTransform is set only when a rotation starts)
+    // plainTransform: a rotation that started on a plain Transform
     if (r.plainTransform && r.callbacks == 0 && r.started && RotationOverwritten(r, i, scaledDelta, unscaledDelta, frame))
       TweenPlayback::MoveClock(r, next);
     else

@@ -4,9 +4,8 @@
 #include <cmath>
 #include <typeinfo>
 
-#include "engine/core/Transform.h"
-
 #include "engine/core/Random.h"
+#include "engine/core/Transform.h"
 #include "engine/tween/PunchShake.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/tween/TweenTargets.h"
