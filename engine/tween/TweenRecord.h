@@ -114,10 +114,10 @@ struct TweenValues {
   //    turned by turnTo x along), the axis and angle from qStart to qEnd.
   enum class Turn : uint8_t { Unplanned, OneAxis, Shortest, Still };  // Still: qStart = qEnd
   Turn turn = Turn::Unplanned;
+  uint8_t turnFactors = 0;  // bits 0, 1, 2: turnBefore, turnMiddle, turnAfter are not the identity
   float turnFrom = 0, turnTo = 0;  // degrees (OneAxis), radians (Shortest)
   Vector3 turnAxis{0, 1, 0};
   Quaternion turnBefore{1, 0, 0, 0}, turnMiddle{1, 0, 0, 0}, turnAfter{1, 0, 0, 0};
-  uint8_t turnFactors = 0;  // bits 0, 1, 2: turnBefore, turnMiddle, turnAfter are not the identity
 
   int64_t id = 0;
   InstanceId targetInstance = 0;
