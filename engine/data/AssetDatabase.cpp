@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 
 #include "engine/core/Log.h"
 
@@ -143,7 +142,13 @@ std::optional<std::vector<uint8_t>> ReadAssetBytes(const std::filesystem::path& 
     errors.push_back({displayPath, "", "cannot be opened for reading"});
     return std::nullopt;
   }
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // Read in blocks (a character iterator costs tens of instructions a byte), to the end of the
+  // file whatever size it had when asked.
+  std::vector<uint8_t> bytes;
+  if (const auto expected = std::filesystem::file_size(fullPath, ec); !ec) bytes.reserve(size_t(expected));
+  char block[16384];
+  while (in.read(block, sizeof block) || in.gcount() > 0)
+    bytes.insert(bytes.end(), block, block + in.gcount());
   if (in.bad()) {
     errors.push_back({displayPath, "", "a read error stopped the file half way"});
     return std::nullopt;
