@@ -73,11 +73,11 @@ bool AssetDatabase::IsSafePath(const std::string& path) {
 }
 
 void* AssetDatabase::Load(std::type_index type, const std::string& path, DataErrors& errors) {
-  Key key{type, path};
-  if (auto it = cache_.find(key); it != cache_.end()) {
+  if (auto it = cache_.find(KeyView{type, path}); it != cache_.end()) {
     errors.insert(errors.end(), it->second.errors.begin(), it->second.errors.end());
     return it->second.asset.get();
   }
+  Key key{type, path};
   if (!IsSafePath(path)) {
     errors.push_back({path, "", "asset paths are relative to the assets folder and may not leave it"});
     return nullptr;
