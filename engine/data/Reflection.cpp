@@ -16,7 +16,9 @@ std::string DecodeContext::Escape(std::string_view key) {
 }
 
 void DecodeContext::AppendEscaped(std::string& out, std::string_view key) {
-  if (key.find_first_of("~/") == std::string_view::npos) {
+  bool plain = true;
+  for (char c : key) plain &= c != '~' && c != '/';
+  if (plain) {
     out += key;
     return;
   }

@@ -244,7 +244,8 @@ void TemplateBuilder::ApplyComponents(GameObject& object, const json& list, bool
     FailHere("expected an array of components");
     return;
   }
-  std::vector<std::pair<const TypeInfo*, int>> seen;  // entries of each type so far, for overrides
+  std::vector<std::pair<const TypeInfo*, int>>& seen = seenTypes_;  // entries of each type so far, for overrides
+  seen.clear();
   for (size_t i = 0; i < list.size(); ++i) {
     DecodeContext::Scope at(ctx_, i);
     const json& entry = list[i];

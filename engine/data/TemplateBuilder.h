@@ -82,6 +82,7 @@ class TemplateBuilder {
   std::vector<PendingRef> pending_;
   std::vector<std::string_view> templateStack_;  // nested template paths, to report cycles
   size_t objectsBuilt_ = 0;
+  std::vector<std::pair<const TypeInfo*, int>> seenTypes_;  // ApplyComponents' count per type, kept for its capacity
 };
 
 }  // namespace engine
