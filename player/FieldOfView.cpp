@@ -41,21 +41,27 @@ Vector3 FieldOfView::DirFromAngle(float angleInDegrees, bool angleIsGlobal) cons
 }
 
 FieldOfView::ViewCastInfo FieldOfView::ViewCast(float globalAngle) const {
-  const Vector3 dir = DirFromAngle(globalAngle, true);
-  const Vector3 origin = transform()->position();
-  RaycastHit hit;
-  if (Physics::Raycast(origin, dir, hit, ViewRadius, m_ObstacleMask)) return {true, hit.point, hit.distance, globalAngle};
-  return {false, origin + dir * ViewRadius, ViewRadius, globalAngle};
+  RayFan fan;
+  fan.Gather(transform()->position(), ViewRadius, m_ObstacleMask);
+  return ViewCast(fan, globalAngle);
 }
 
-FieldOfView::EdgeInfo FieldOfView::FindEdge(ViewCastInfo minViewCast, ViewCastInfo maxViewCast) const {
+FieldOfView::ViewCastInfo FieldOfView::ViewCast(const RayFan& fan, float globalAngle) const {
+  const Vector3 dir = DirFromAngle(globalAngle, true);
+  float distance = 0;
+  Vector3 point;
+  if (fan.Cast(dir, ViewRadius, distance, point)) return {true, point, distance, globalAngle};
+  return {false, fan.origin() + dir * ViewRadius, ViewRadius, globalAngle};
+}
+
+FieldOfView::EdgeInfo FieldOfView::FindEdge(const RayFan& fan, ViewCastInfo minViewCast, ViewCastInfo maxViewCast) const {
   float minAngle = minViewCast.angle;
   float maxAngle = maxViewCast.angle;
   Vector3 minPoint = Vec3::zero;
   Vector3 maxPoint = Vec3::zero;
   for (int i = 0; i < m_EdgeResolveIterations; ++i) {
     const float angle = (minAngle + maxAngle) / 2;
-    const ViewCastInfo cast = ViewCast(angle);
+    const ViewCastInfo cast = ViewCast(fan, angle);
     // Always judged against the ray passed in, not the latest cast on its side.
     const bool thresholdExceeded = std::fabs(minViewCast.dst - cast.dst) > m_EdgeDstThreshold;
     if (cast.hit == minViewCast.hit && !thresholdExceeded) {
@@ -148,15 +154,16 @@ void FieldOfView::DrawFieldOfView() {
   const float stepAngleSize = stepCount > 0 ? ViewAngle / float(stepCount) : 0.0f;
   const float yaw = transform()->eulerAngles().y;
 
+  m_Fan.Gather(transform()->position(), ViewRadius, m_ObstacleMask);
   m_ViewPoints.clear();
   ViewCastInfo oldViewCast;
   for (int i = 0; i <= stepCount; ++i) {
     const float angle = yaw - ViewAngle / 2 + stepAngleSize * float(i);
-    const ViewCastInfo newViewCast = ViewCast(angle);
+    const ViewCastInfo newViewCast = ViewCast(m_Fan, angle);
     if (i > 0) {
       const bool edgeDstThresholdExceeded = std::fabs(oldViewCast.dst - newViewCast.dst) > m_EdgeDstThreshold;
       if (oldViewCast.hit != newViewCast.hit || (oldViewCast.hit && newViewCast.hit && edgeDstThresholdExceeded)) {
-        const EdgeInfo edge = FindEdge(oldViewCast, newViewCast);
+        const EdgeInfo edge = FindEdge(m_Fan, oldViewCast, newViewCast);
         if (edge.pointA != Vec3::zero) m_ViewPoints.push_back(edge.pointA);
         if (edge.pointB != Vec3::zero) m_ViewPoints.push_back(edge.pointB);
       }

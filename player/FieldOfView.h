@@ -16,6 +16,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/physics/LayerMask.h"
+#include "engine/physics/RayFan.h"
 
 namespace engine {
 class Collider;
@@ -65,7 +66,6 @@ class FieldOfView : public engine::Behaviour {
   // unless the angle is global.
   engine::Vector3 DirFromAngle(float angleInDegrees, bool angleIsGlobal) const;
   ViewCastInfo ViewCast(float globalAngle) const;
-  EdgeInfo FindEdge(ViewCastInfo minViewCast, ViewCastInfo maxViewCast) const;
   // How far a point is from being seen by this cone, by the same rule as a catch: the largest of
   // its distance beyond ViewRadius, its sideways distance outside ViewAngle and its depth behind
   // an obstacle. 0 when the cone would see it; a closed cone sees nothing (infinity).
@@ -80,8 +80,12 @@ class FieldOfView : public engine::Behaviour {
   void FindVisibleTargets();
   void Catch(GameManager& i_GameManager, const engine::Vector3& i_Target);
   void DrawFieldOfView();
+  // The scan's rays go through a fan gathered once for the whole cone.
+  ViewCastInfo ViewCast(const engine::RayFan& fan, float globalAngle) const;
+  EdgeInfo FindEdge(const engine::RayFan& fan, ViewCastInfo minViewCast, ViewCastInfo maxViewCast) const;
 
   std::vector<engine::Collider*> m_TargetsInRadius;  // reused every frame
+  engine::RayFan m_Fan;
   std::vector<engine::Vector3> m_ViewPoints;
   std::vector<engine::Vector3> m_Vertices;
   std::vector<int> m_Triangles;

@@ -21,6 +21,8 @@
 
 namespace engine {
 
+class RayFan;
+
 class ColliderTree {
  public:
   struct Leaf {
@@ -71,6 +73,8 @@ class ColliderTree {
   }
 
  private:
+  friend class RayFan;  // gathers leaves with their boxes
+
   // An inner node of the flat tree: the boxes of up to four children, per axis their minima
   // (lo) and maxima (hi) side by side, so one pass tests all four; 128 bytes, two cache lines.
   // A child reference >= 0 is an inner node, < 0 a leaf (~id). An unused slot has an inverted

@@ -39,6 +39,7 @@ class btRigidBody;
 namespace engine {
 
 class Collider;
+class RayFan;
 class Rigidbody;
 struct RaycastHit;
 
@@ -90,6 +91,7 @@ class PhysicsWorld final : public EngineModule {
   void ApplyVelocityChange(Rigidbody& body, const Vector3& linear, const Vector3& angular);
 
  private:
+  friend class RayFan;  // gathers from the tree and the shapes directly
   struct ColliderEntry;
   struct BodyEntry;
   struct PairFilter;

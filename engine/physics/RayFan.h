@@ -1,0 +1,48 @@
+#pragma once
+// Many ray casts from one origin within a known reach, such as a vision cone's scan: the colliders
+// on the mask whose boxes come within reach are gathered once, with the very boxes the query tree
+// holds for them, and each ray then tests only those boxes, four at a time, before the exact shape
+// test. A cast finds the nearest entry of the shapes whose boxes it crosses: the hit that
+// Physics::Raycast finds by walking the whole tree.
+// The gathered shapes are copies: cast right after gathering, before anything moves. The storage
+// is kept from one gathering to the next, so a steady frame allocates nothing.
+#include <cstdint>
+#include <vector>
+
+struct btDbvtNode;
+
+#include "engine/core/Math.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/ShapeQueries.h"
+
+namespace engine {
+
+class RayFan {
+ public:
+  // Gathers what a ray from `origin` of length `reach` or less may meet.
+  void Gather(const Vector3& origin, float reach, uint32_t layerMask,
+              QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+  // The nearest hit along `direction` (any length but zero) within `maxDistance`; longer rays
+  // than the reach gathered for go to Physics::Raycast.
+  bool Cast(const Vector3& direction, float maxDistance, float& distance, Vector3& point) const;
+
+  const Vector3& origin() const { return origin_; }
+  // The gathered shapes, in the order the box query found them.
+  const std::vector<WorldShape>& shapes() const { return shapes_; }
+
+ private:
+  // The boxes of four gathered shapes, per axis their minima and maxima side by side.
+  struct alignas(16) BoxBlock {
+    float lo[3][4], hi[3][4];
+  };
+
+  Vector3 origin_{0, 0, 0};
+  float reach_ = -1;
+  uint32_t layerMask_ = 0;
+  QueryTriggerInteraction triggers_ = QueryTriggerInteraction::UseGlobal;
+  std::vector<WorldShape> shapes_;
+  std::vector<BoxBlock> blocks_;
+  std::vector<const btDbvtNode*> stack_;
+};
+
+}  // namespace engine
