@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "engine/core/GameObject.h"
@@ -147,14 +148,34 @@ void FieldOfView::LateUpdate() {
   if (RenderWorld::Current().drawn()) DrawFieldOfView();
 }
 
+FieldOfView::MeshInputs FieldOfView::CurrentMeshInputs() const {
+  static_assert(sizeof(MeshInputs) == 29 * 4, "compared bit for bit: no padding");
+  MeshInputs inputs;
+  std::memset(&inputs, 0, sizeof inputs);
+  inputs.localToWorld = transform()->localToWorldMatrix();
+  inputs.rotation = transform()->rotation();
+  inputs.position = transform()->position();
+  inputs.viewAngle = ViewAngle;
+  inputs.viewRadius = ViewRadius;
+  inputs.meshResolution = m_MeshResolution;
+  inputs.edgeDstThreshold = m_EdgeDstThreshold;
+  inputs.maskCutawayDst = m_MaskCutawayDst;
+  inputs.edgeResolveIterations = m_EdgeResolveIterations;
+  return inputs;
+}
+
 void FieldOfView::DrawFieldOfView() {
+  const bool obstaclesChanged = m_Fan.Gather(transform()->position(), ViewRadius, m_ObstacleMask);
+  const MeshInputs inputs = CurrentMeshInputs();
+  if (!obstaclesChanged && viewMesh && viewMesh->Version() == m_MeshBuiltVersion &&
+      std::memcmp(&inputs, &m_MeshBuiltFrom, sizeof inputs) == 0)
+    return;  // the guard stood still among still obstacles: last frame's mesh is this frame's
   // Half-way cases round to the even neighbour, as the default rounding mode does.
   const int stepCount = int(std::nearbyint(ViewAngle * m_MeshResolution));
   // A closed cone (no steps) casts its single ray straight ahead instead of dividing by zero.
   const float stepAngleSize = stepCount > 0 ? ViewAngle / float(stepCount) : 0.0f;
   const float yaw = transform()->eulerAngles().y;
 
-  m_Fan.Gather(transform()->position(), ViewRadius, m_ObstacleMask);
   m_ViewPoints.clear();
   ViewCastInfo oldViewCast;
   for (int i = 0; i <= stepCount; ++i) {
@@ -192,6 +213,8 @@ void FieldOfView::DrawFieldOfView() {
   viewMesh->SetVertices(m_Vertices);
   viewMesh->SetTriangles(m_Triangles);
   viewMesh->RecalculateNormals();
+  m_MeshBuiltFrom = inputs;
+  m_MeshBuiltVersion = viewMesh->Version();
 }
 
 void FieldOfView::OnDestroy() { Tween::Kill(this); }

@@ -9,6 +9,7 @@
 //  - A killed guard's cone (DestroyFOV) closes and never detects again.
 // The buffers of the scan and of the mesh are kept between frames, so a steady frame allocates
 // nothing.
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -84,8 +85,22 @@ class FieldOfView : public engine::Behaviour {
   ViewCastInfo ViewCast(const engine::RayFan& fan, float globalAngle) const;
   EdgeInfo FindEdge(const engine::RayFan& fan, ViewCastInfo minViewCast, ViewCastInfo maxViewCast) const;
 
+  // What the scan reads besides the obstacles in reach, kept bit for bit from the last mesh
+  // built: when neither this nor the gathered obstacles changed, the scan would write the very
+  // same mesh again.
+  struct MeshInputs {
+    engine::Matrix4 localToWorld;
+    engine::Quaternion rotation;
+    engine::Vector3 position;
+    float viewAngle, viewRadius, meshResolution, edgeDstThreshold, maskCutawayDst;
+    int edgeResolveIterations;
+  };
+  MeshInputs CurrentMeshInputs() const;
+
   std::vector<engine::Collider*> m_TargetsInRadius;  // reused every frame
   engine::RayFan m_Fan;
+  MeshInputs m_MeshBuiltFrom{};
+  uint64_t m_MeshBuiltVersion = 0;  // the mesh's version after the last build; 0: none
   std::vector<engine::Vector3> m_ViewPoints;
   std::vector<engine::Vector3> m_Vertices;
   std::vector<int> m_Triangles;

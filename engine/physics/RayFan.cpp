@@ -8,6 +8,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include <BulletCollision/BroadphaseCollision/btDbvt.h>
 
@@ -48,17 +49,35 @@ int CrossedBoxes(const Block& block, int count, const Vector3& origin, const Vec
 }
 }  // namespace
 
-void RayFan::Gather(const Vector3& origin, float reach, uint32_t layerMask, QueryTriggerInteraction triggers) {
+bool RayFan::SameAsPrevious(const Question& previous) const {
+  static_assert(sizeof(Question) == 6 * 4 && sizeof(WorldShape) == 19 * 4, "compared bit for bit: no padding");
+  return gathered_ && std::memcmp(&previous, &question_, sizeof(Question)) == 0 &&
+         shapes_.size() == previousShapes_.size() &&
+         std::memcmp(shapes_.data(), previousShapes_.data(), shapes_.size() * sizeof(WorldShape)) == 0 &&
+         std::memcmp(blocks_.data(), previousBlocks_.data(), blocks_.size() * sizeof(BoxBlock)) == 0;
+}
+
+bool RayFan::Gather(const Vector3& origin, float reach, uint32_t layerMask, QueryTriggerInteraction triggers) {
   PhysicsWorld& world = PhysicsWorld::Current();
   const bool hitTriggers = triggers == QueryTriggerInteraction::UseGlobal ? world.queriesHitTriggers()
                                                                          : triggers == QueryTriggerInteraction::Collide;
-  origin_ = origin;
-  reach_ = reach;
-  layerMask_ = layerMask;
+  const Question previous = question_;
+  question_ = {origin, reach, layerMask, hitTriggers ? 1u : 0u};
   triggers_ = triggers;
+  shapes_.swap(previousShapes_);
+  blocks_.swap(previousBlocks_);
   shapes_.clear();
   blocks_.clear();
-  if (!(reach >= 0)) return;
+  if (reach >= 0) GatherFrom(world, hitTriggers);
+  const bool changed = !SameAsPrevious(previous);
+  gathered_ = true;
+  return changed;
+}
+
+void RayFan::GatherFrom(PhysicsWorld& world, bool hitTriggers) {
+  const Vector3& origin = question_.origin;
+  const float reach = question_.reach;
+  const uint32_t layerMask = question_.layerMask;
   world.SyncQueriesIfNeeded();
   // Every point of a ray within reach lies in this box; it is widened a little so that no
   // rounding of the rays' own arithmetic can reach a box left out.
@@ -96,9 +115,10 @@ void RayFan::Gather(const Vector3& origin, float reach, uint32_t layerMask, Quer
 }
 
 bool RayFan::Cast(const Vector3& direction, float maxDistance, float& distance, Vector3& point) const {
-  if (!(maxDistance <= reach_)) {
+  const Vector3& origin = question_.origin;
+  if (!(maxDistance <= question_.reach)) {
     RaycastHit hit;
-    if (!Physics::Raycast(origin_, direction, hit, maxDistance, layerMask_, triggers_)) return false;
+    if (!Physics::Raycast(origin, direction, hit, maxDistance, question_.layerMask, triggers_)) return false;
     distance = hit.distance;
     point = hit.point;
     return true;
@@ -113,13 +133,13 @@ bool RayFan::Cast(const Vector3& direction, float maxDistance, float& distance, 
   bool found = false;
   const int shapeCount = int(shapes_.size());
   for (int base = 0; base < shapeCount; base += 4) {
-    int crossed = CrossedBoxes(blocks_[size_t(base / 4)], std::min(4, shapeCount - base), origin_, inv, maxDistance);
+    int crossed = CrossedBoxes(blocks_[size_t(base / 4)], std::min(4, shapeCount - base), origin, inv, maxDistance);
     while (crossed != 0) {
       const int k = std::countr_zero(unsigned(crossed));
       crossed &= crossed - 1;
       float t;
       Vector3 normal;
-      if (RayHitsShape(shapes_[size_t(base + k)], origin_, dir, best, t, normal)) {
+      if (RayHitsShape(shapes_[size_t(base + k)], origin, dir, best, t, normal)) {
         best = t;
         found = true;
       }
@@ -127,7 +147,7 @@ bool RayFan::Cast(const Vector3& direction, float maxDistance, float& distance, 
   }
   if (!found) return false;
   distance = best;
-  point = origin_ + dir * best;
+  point = origin + dir * best;
   return true;
 }
 

@@ -17,16 +17,20 @@ struct btDbvtNode;
 
 namespace engine {
 
+class PhysicsWorld;
+
 class RayFan {
  public:
-  // Gathers what a ray from `origin` of length `reach` or less may meet.
-  void Gather(const Vector3& origin, float reach, uint32_t layerMask,
+  // Gathers what a ray from `origin` of length `reach` or less may meet. True when that differs
+  // in any bit from the previous gathering (or there was none): otherwise every cast gives what it
+  // gave then.
+  bool Gather(const Vector3& origin, float reach, uint32_t layerMask,
               QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
   // The nearest hit along `direction` (any length but zero) within `maxDistance`; longer rays
   // than the reach gathered for go to Physics::Raycast.
   bool Cast(const Vector3& direction, float maxDistance, float& distance, Vector3& point) const;
 
-  const Vector3& origin() const { return origin_; }
+  const Vector3& origin() const { return question_.origin; }
   // The gathered shapes, in the order the box query found them.
   const std::vector<WorldShape>& shapes() const { return shapes_; }
 
@@ -36,12 +40,21 @@ class RayFan {
     float lo[3][4], hi[3][4];
   };
 
-  Vector3 origin_{0, 0, 0};
-  float reach_ = -1;
-  uint32_t layerMask_ = 0;
+  // What a gathering asked for; compared bit for bit with the previous one.
+  struct Question {
+    Vector3 origin{0, 0, 0};
+    float reach = -1;
+    uint32_t layerMask = 0;
+    uint32_t hitTriggers = 0;
+  };
+  void GatherFrom(PhysicsWorld& world, bool hitTriggers);
+  bool SameAsPrevious(const Question& previous) const;
+
+  Question question_;
   QueryTriggerInteraction triggers_ = QueryTriggerInteraction::UseGlobal;
-  std::vector<WorldShape> shapes_;
-  std::vector<BoxBlock> blocks_;
+  bool gathered_ = false;
+  std::vector<WorldShape> shapes_, previousShapes_;
+  std::vector<BoxBlock> blocks_, previousBlocks_;
   std::vector<const btDbvtNode*> stack_;
 };
 
