@@ -49,9 +49,12 @@ FieldOfView::ViewCastInfo FieldOfView::ViewCast(float globalAngle) const {
 
 FieldOfView::ViewCastInfo FieldOfView::ViewCast(const RayFan& fan, float globalAngle) const {
   const Vector3 dir = DirFromAngle(globalAngle, true);
-  float distance = 0;
-  Vector3 point;
-  if (fan.Cast(dir, ViewRadius, distance, point)) return {true, point, distance, globalAngle};
+  return ToViewCast(fan, fan.Cast(dir, ViewRadius), dir, globalAngle);
+}
+
+FieldOfView::ViewCastInfo FieldOfView::ToViewCast(const RayFan& fan, const RayFan::Hit& hit, const Vector3& dir,
+                                                  float globalAngle) const {
+  if (hit.hit) return {true, hit.point, hit.distance, globalAngle};
   return {false, fan.origin() + dir * ViewRadius, ViewRadius, globalAngle};
 }
 
@@ -176,11 +179,18 @@ void FieldOfView::DrawFieldOfView() {
   const float stepAngleSize = stepCount > 0 ? ViewAngle / float(stepCount) : 0.0f;
   const float yaw = transform()->eulerAngles().y;
 
+  // The scan's rays all at once (four at a time through the fan), then its edges in order.
+  m_ScanDirections.resize(size_t(stepCount) + 1);
+  m_ScanHits.resize(size_t(stepCount) + 1);
+  for (int i = 0; i <= stepCount; ++i)
+    m_ScanDirections[size_t(i)] = DirFromAngle(yaw - ViewAngle / 2 + stepAngleSize * float(i), true);
+  m_Fan.Cast(m_ScanDirections, ViewRadius, m_ScanHits);
+
   m_ViewPoints.clear();
   ViewCastInfo oldViewCast;
   for (int i = 0; i <= stepCount; ++i) {
     const float angle = yaw - ViewAngle / 2 + stepAngleSize * float(i);
-    const ViewCastInfo newViewCast = ViewCast(m_Fan, angle);
+    const ViewCastInfo newViewCast = ToViewCast(m_Fan, m_ScanHits[size_t(i)], m_ScanDirections[size_t(i)], angle);
     if (i > 0) {
       const bool edgeDstThresholdExceeded = std::fabs(oldViewCast.dst - newViewCast.dst) > m_EdgeDstThreshold;
       if (oldViewCast.hit != newViewCast.hit || (oldViewCast.hit && newViewCast.hit && edgeDstThresholdExceeded)) {
@@ -195,23 +205,28 @@ void FieldOfView::DrawFieldOfView() {
 
   const int pointCount = int(m_ViewPoints.size());
   m_Vertices.resize(size_t(pointCount) + 1);
-  m_Triangles.resize(pointCount > 1 ? size_t(pointCount - 1) * 3 : 0);
   m_Vertices[0] = Vec3::zero;
   const Vector3 cutaway(0, 0, m_MaskCutawayDst);
   // One world-to-local matrix for the whole cone, not an inverse per vertex.
   const Matrix4 worldToLocal = glm::inverse(transform()->localToWorldMatrix());
-  for (int k = 0; k < pointCount; ++k) {
+  for (int k = 0; k < pointCount; ++k)
     m_Vertices[size_t(k) + 1] = Vector3(worldToLocal * Vector4(m_ViewPoints[size_t(k)], 1)) + cutaway;
-    if (k < pointCount - 1) {
+  if (!viewMesh) return;
+  // The triangles fan out from the origin, so they depend on the count alone: a mesh left as the
+  // last build made it, with as many vertices, keeps them.
+  if (viewMesh->Version() == m_MeshBuiltVersion && viewMesh->vertexCount() == pointCount + 1) {
+    viewMesh->SetVertices(m_Vertices);
+  } else {
+    m_Triangles.resize(pointCount > 1 ? size_t(pointCount - 1) * 3 : 0);
+    for (int k = 0; k + 1 < pointCount; ++k) {
       m_Triangles[size_t(k) * 3] = 0;
       m_Triangles[size_t(k) * 3 + 1] = k + 1;
       m_Triangles[size_t(k) * 3 + 2] = k + 2;
     }
+    viewMesh->Clear();
+    viewMesh->SetVertices(m_Vertices);
+    viewMesh->SetTriangles(m_Triangles);
   }
-  if (!viewMesh) return;
-  viewMesh->Clear();
-  viewMesh->SetVertices(m_Vertices);
-  viewMesh->SetTriangles(m_Triangles);
   viewMesh->RecalculateNormals();
   m_MeshBuiltFrom = inputs;
   m_MeshBuiltVersion = viewMesh->Version();

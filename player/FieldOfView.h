@@ -83,6 +83,8 @@ class FieldOfView : public engine::Behaviour {
   void DrawFieldOfView();
   // The scan's rays go through a fan gathered once for the whole cone.
   ViewCastInfo ViewCast(const engine::RayFan& fan, float globalAngle) const;
+  ViewCastInfo ToViewCast(const engine::RayFan& fan, const engine::RayFan::Hit& hit, const engine::Vector3& dir,
+                          float globalAngle) const;
   EdgeInfo FindEdge(const engine::RayFan& fan, ViewCastInfo minViewCast, ViewCastInfo maxViewCast) const;
 
   // What the scan reads besides the obstacles in reach, kept bit for bit from the last mesh
@@ -101,6 +103,8 @@ class FieldOfView : public engine::Behaviour {
   engine::RayFan m_Fan;
   MeshInputs m_MeshBuiltFrom{};
   uint64_t m_MeshBuiltVersion = 0;  // the mesh's version after the last build; 0: none
+  std::vector<engine::Vector3> m_ScanDirections;
+  std::vector<engine::RayFan::Hit> m_ScanHits;
   std::vector<engine::Vector3> m_ViewPoints;
   std::vector<engine::Vector3> m_Vertices;
   std::vector<int> m_Triangles;

@@ -1,12 +1,13 @@
 #pragma once
 // Many ray casts from one origin within a known reach, such as a vision cone's scan: the colliders
 // on the mask whose boxes come within reach are gathered once, with the very boxes the query tree
-// holds for them, and each ray then tests only those boxes, four at a time, before the exact shape
+// holds for them, and rays then test only those boxes, four rays at a time, before the exact shape
 // test. A cast finds the nearest entry of the shapes whose boxes it crosses: the hit that
-// Physics::Raycast finds by walking the whole tree.
+// Physics::Raycast finds by walking the whole tree, to the bit.
 // The gathered shapes are copies: cast right after gathering, before anything moves. The storage
 // is kept from one gathering to the next, so a steady frame allocates nothing.
 #include <cstdint>
+#include <span>
 #include <vector>
 
 struct btDbvtNode;
@@ -26,18 +27,25 @@ class RayFan {
   // gave then.
   bool Gather(const Vector3& origin, float reach, uint32_t layerMask,
               QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
-  // The nearest hit along `direction` (any length but zero) within `maxDistance`; longer rays
-  // than the reach gathered for go to Physics::Raycast.
-  bool Cast(const Vector3& direction, float maxDistance, float& distance, Vector3& point) const;
+  struct Hit {
+    bool hit = false;
+    float distance = 0;
+    Vector3 point{0, 0, 0};
+  };
+  // The nearest hit along `direction` (any length; a zero direction hits nothing) within
+  // `maxDistance`; longer rays than the reach gathered for go to Physics::Raycast.
+  Hit Cast(const Vector3& direction, float maxDistance) const;
+  // The same for many directions at once: hits[i] for directions[i] (as many as there are).
+  void Cast(std::span<const Vector3> directions, float maxDistance, std::span<Hit> hits) const;
 
   const Vector3& origin() const { return question_.origin; }
   // The gathered shapes, in the order the box query found them.
   const std::vector<WorldShape>& shapes() const { return shapes_; }
 
  private:
-  // The boxes of four gathered shapes, per axis their minima and maxima side by side.
-  struct alignas(16) BoxBlock {
-    float lo[3][4], hi[3][4];
+  // A gathered shape's box in the tree, less the origin (the first step of every slab test).
+  struct RelativeBox {
+    float lo[3], hi[3];
   };
 
   // What a gathering asked for; compared bit for bit with the previous one.
@@ -48,13 +56,15 @@ class RayFan {
     uint32_t hitTriggers = 0;
   };
   void GatherFrom(PhysicsWorld& world, bool hitTriggers);
+  // Up to four rays within the reach.
+  void CastFour(const Vector3* directions, int count, float maxDistance, Hit* hits) const;
   bool SameAsPrevious(const Question& previous) const;
 
   Question question_;
   QueryTriggerInteraction triggers_ = QueryTriggerInteraction::UseGlobal;
   bool gathered_ = false;
   std::vector<WorldShape> shapes_, previousShapes_;
-  std::vector<BoxBlock> blocks_, previousBlocks_;
+  std::vector<RelativeBox> boxes_, previousBoxes_;
   std::vector<const btDbvtNode*> stack_;
 };
 

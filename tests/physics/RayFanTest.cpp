@@ -1,5 +1,6 @@
 #include <cmath>
 #include <random>
+#include <vector>
 
 #include "engine/physics/RayFan.h"
 #include "tests/physics/PhysicsFixture.h"
@@ -14,14 +15,13 @@ void ExpectSameAsRaycast(const RayFan& fan, const Vector3& direction, float maxD
                          QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal) {
   RaycastHit hit;
   const bool expected = Physics::Raycast(fan.origin(), direction, hit, maxDistance, mask, triggers);
-  float distance = -1;
-  Vector3 point(-1);
-  ASSERT_EQ(fan.Cast(direction, maxDistance, distance, point), expected)
+  const RayFan::Hit cast = fan.Cast(direction, maxDistance);
+  ASSERT_EQ(cast.hit, expected)
       << "from " << fan.origin().x << " " << fan.origin().y << " " << fan.origin().z << " along " << direction.x
       << " " << direction.y << " " << direction.z;
   if (!expected) return;
-  EXPECT_EQ(distance, hit.distance);
-  EXPECT_EQ(point, hit.point);
+  EXPECT_EQ(cast.distance, hit.distance);
+  EXPECT_EQ(cast.point, hit.point);
 }
 
 TEST_F(Fans, CastsMatchRaycastAmongTouchingTurnedAndMovingShapes) {
@@ -47,15 +47,28 @@ TEST_F(Fans, CastsMatchRaycastAmongTouchingTurnedAndMovingShapes) {
 
   const uint32_t mask = 1u << kObstacleLayer;
   RayFan fan;
+  std::vector<Vector3> directions;
   for (int o = 0; o < 40; ++o) {
     // Origins at floor height (rays along the floor's top), a little above it, and inside shapes.
     const Vector3 origin(spot(random), o % 3 == 0 ? 0.0f : 0.25f * float(o % 5), spot(random));
     for (const float reach : {5.0f, 7.5f}) {
       fan.Gather(origin, reach, mask);
+      directions.clear();
       for (int a = 0; a <= 720; ++a) {
         const float yaw = 0.5f * float(a) * 3.14159265f / 180.0f;
-        ExpectSameAsRaycast(fan, Vector3(std::sin(yaw), 0, std::cos(yaw)), reach, mask);
+        directions.push_back(Vector3(std::sin(yaw), 0, std::cos(yaw)));
+        ExpectSameAsRaycast(fan, directions.back(), reach, mask);
         if (a % 8 == 0) ExpectSameAsRaycast(fan, Vector3(std::sin(yaw), -0.2f, std::cos(yaw)) * 3.0f, reach * 0.5f, mask);
+      }
+      // Many at once (four at a time, a ragged end, a zero direction among them): as one by one.
+      directions[5] = Vector3(0);
+      std::vector<RayFan::Hit> hits(directions.size());
+      fan.Cast(directions, reach, hits);
+      for (size_t i = 0; i < directions.size(); ++i) {
+        const RayFan::Hit one = fan.Cast(directions[i], reach);
+        ASSERT_EQ(hits[i].hit, one.hit) << i;
+        EXPECT_EQ(hits[i].distance, one.distance) << i;
+        EXPECT_EQ(hits[i].point, one.point) << i;
       }
       for (const Vector3& axis : {Vector3(1, 0, 0), Vector3(-1, 0, 0), Vector3(0, 0, 1), Vector3(0, 0, -1), Vector3(0, -1, 0)})
         ExpectSameAsRaycast(fan, axis, reach, mask);
@@ -75,22 +88,22 @@ TEST_F(Fans, RaysBeyondTheReachAndDegenerateRaysAnswerAsRaycast) {
   RayFan fan;
   fan.Gather(Vector3(0, 1, 0), 4.0f, mask);
   EXPECT_EQ(fan.shapes().size(), 1u);  // the far wall is out of reach
-  float distance = 0;
-  Vector3 point;
-  ASSERT_TRUE(fan.Cast(Vector3(0, 0, 1), 4.0f, distance, point));
-  EXPECT_FLOAT_EQ(distance, 2.5f);
-  EXPECT_EQ(point, Vector3(0, 1, 2.5f));
+  const RayFan::Hit ahead = fan.Cast(Vector3(0, 0, 1), 4.0f);
+  ASSERT_TRUE(ahead.hit);
+  EXPECT_FLOAT_EQ(ahead.distance, 2.5f);
+  EXPECT_EQ(ahead.point, Vector3(0, 1, 2.5f));
   ExpectSameAsRaycast(fan, Vector3(0, 0, 1), 2.4f, mask);  // too short
   // Longer than gathered for: the whole world answers.
   fan.Gather(Vector3(3, 1, 0), 4.0f, mask);
-  ASSERT_TRUE(fan.Cast(Vector3(-0.6f, 0, 1), 20.0f, distance, point));
-  EXPECT_NEAR(distance, 2.5f * std::sqrt(1.36f), 1e-5f);
+  const RayFan::Hit slanting = fan.Cast(Vector3(-0.6f, 0, 1), 20.0f);
+  ASSERT_TRUE(slanting.hit);
+  EXPECT_NEAR(slanting.distance, 2.5f * std::sqrt(1.36f), 1e-5f);
   ExpectSameAsRaycast(fan, Vector3(0, 0, 1), 20.0f, mask);
-  EXPECT_FALSE(fan.Cast(Vector3(0, 0, 0), 4.0f, distance, point));   // no direction
-  EXPECT_FALSE(fan.Cast(Vector3(0, 0, 1), -1.0f, distance, point));  // no length
+  EXPECT_FALSE(fan.Cast(Vector3(0, 0, 0), 4.0f).hit);   // no direction
+  EXPECT_FALSE(fan.Cast(Vector3(0, 0, 1), -1.0f).hit);  // no length
   fan.Gather(Vector3(0, 1, 0), -1.0f, mask);
   EXPECT_TRUE(fan.shapes().empty());
-  EXPECT_FALSE(fan.Cast(Vector3(0, 0, 1), -1.0f, distance, point));
+  EXPECT_FALSE(fan.Cast(Vector3(0, 0, 1), -1.0f).hit);
 }
 
 }  // namespace
