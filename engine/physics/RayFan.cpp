@@ -101,66 +101,64 @@ void RayFan::Cast(std::span<const Vector3> directions, float maxDistance, std::s
     }
     return;
   }
+  if (boxes_.empty()) {  // nothing in reach: every ray misses
+    std::fill(hits.begin(), hits.begin() + std::ptrdiff_t(count), Hit{});
+    return;
+  }
   for (size_t i = 0; i < count; i += 4) CastFour(&directions[i], int(std::min<size_t>(4, count - i)), maxDistance, &hits[i]);
 }
 
 void RayFan::CastFour(const Vector3* directions, int count, float maxDistance, Hit* hits) const {
-  // Each ray's unit direction and its inverse, made exactly as Raycast and the tree make them (the
-  // four-wide square root and division round as the single ones do), so the boxes passed and the
-  // distances found agree to the bit.
-  float dir[3][4], inv[3][4];
-  bool valid[4] = {false, false, false, false};
-  for (int k = 0; k < 4; ++k) {
-    const Vector3& d = directions[k < count ? k : 0];
-    for (int a = 0; a < 3; ++a) dir[a][k] = d[a];
-  }
+  // Each ray's unit direction and its inverse, lane k for ray k, made exactly as Raycast and the
+  // tree make them (four-wide square roots and divisions round as single ones do), so the boxes
+  // passed and the distances found agree to the bit.
+  alignas(16) float unit[3][4];
+  int live = 0;  // the rays worth testing: a direction, a length
 #if defined(__SSE2__)
-  {
-    const __m128 x = _mm_loadu_ps(dir[0]), y = _mm_loadu_ps(dir[1]), z = _mm_loadu_ps(dir[2]);
-    const __m128 length = _mm_sqrt_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(x, x), _mm_mul_ps(y, y)), _mm_mul_ps(z, z)));
-    const int lengthOk = _mm_movemask_ps(_mm_cmpgt_ps(length, _mm_set1_ps(1e-12f)));
-    const __m128 sign = _mm_set1_ps(-0.0f), huge = _mm_set1_ps(1e30f), one = _mm_set1_ps(1.0f);
-    const __m128 axes[3] = {x, y, z};
-    for (int a = 0; a < 3; ++a) {
-      const __m128 unit = _mm_div_ps(axes[a], length);
-      const __m128 steep = _mm_cmpgt_ps(_mm_andnot_ps(sign, unit), _mm_set1_ps(1e-20f));
-      const __m128 flat = _mm_or_ps(_mm_and_ps(unit, sign), huge);  // copysign(1e30, unit)
-      _mm_storeu_ps(dir[a], unit);
-      _mm_storeu_ps(inv[a], _mm_or_ps(_mm_and_ps(steep, _mm_div_ps(one, unit)), _mm_andnot_ps(steep, flat)));
-    }
-    for (int k = 0; k < 4; ++k) valid[k] = (lengthOk >> k) & 1;
+  __m128 axis[3];
+  for (int a = 0; a < 3; ++a)
+    axis[a] = _mm_setr_ps(directions[0][a], directions[std::min(1, count - 1)][a], directions[std::min(2, count - 1)][a],
+                          directions[std::min(3, count - 1)][a]);
+  const __m128 length = _mm_sqrt_ps(
+      _mm_add_ps(_mm_add_ps(_mm_mul_ps(axis[0], axis[0]), _mm_mul_ps(axis[1], axis[1])), _mm_mul_ps(axis[2], axis[2])));
+  live = _mm_movemask_ps(_mm_cmpgt_ps(length, _mm_set1_ps(1e-12f)));
+  const __m128 sign = _mm_set1_ps(-0.0f);
+  __m128 inv[3];
+  for (int a = 0; a < 3; ++a) {
+    const __m128 u = _mm_div_ps(axis[a], length);
+    const __m128 steep = _mm_cmpgt_ps(_mm_andnot_ps(sign, u), _mm_set1_ps(1e-20f));
+    const __m128 flat = _mm_or_ps(_mm_and_ps(u, sign), _mm_set1_ps(1e30f));  // copysign(1e30, u)
+    inv[a] = _mm_or_ps(_mm_and_ps(steep, _mm_div_ps(_mm_set1_ps(1.0f), u)), _mm_andnot_ps(steep, flat));
+    _mm_store_ps(unit[a], u);
   }
 #else
+  float inv[3][4];
   for (int k = 0; k < 4; ++k) {
-    const float length = std::sqrt(dir[0][k] * dir[0][k] + dir[1][k] * dir[1][k] + dir[2][k] * dir[2][k]);
-    valid[k] = length > 1e-12f;
+    const Vector3& d = directions[std::min(k, count - 1)];
+    const float length = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+    live |= int(length > 1e-12f) << k;
     for (int a = 0; a < 3; ++a) {
-      dir[a][k] /= length;
-      inv[a][k] = std::fabs(dir[a][k]) > 1e-20f ? 1.0f / dir[a][k] : std::copysign(1e30f, dir[a][k]);
+      unit[a][k] = d[a] / length;
+      inv[a][k] = std::fabs(unit[a][k]) > 1e-20f ? 1.0f / unit[a][k] : std::copysign(1e30f, unit[a][k]);
     }
   }
 #endif
-  int live = 0;
-  for (int k = 0; k < count; ++k) live |= int(valid[k] && maxDistance >= 0) << k;
+  live &= maxDistance >= 0 ? (1 << count) - 1 : 0;
   float best[4] = {maxDistance, maxDistance, maxDistance, maxDistance};
   int found = 0;
   const Vector3& origin = question_.origin;
   for (size_t s = 0; s < boxes_.size() && live != 0; ++s) {
     const RelativeBox& box = boxes_[s];
-    // The tree's slab test of this box for the four rays at once: which of them cross it within
-    // [0, maxDistance].
+    // The tree's slab test of this box, for the four rays at once.
     int crossed = 0;
 #if defined(__SSE2__)
-    {
-      __m128 tmin = _mm_setzero_ps(), tmax = _mm_set1_ps(maxDistance);
-      for (int a = 0; a < 3; ++a) {
-        const __m128 i = _mm_loadu_ps(inv[a]);
-        const __m128 t1 = _mm_mul_ps(_mm_set1_ps(box.lo[a]), i), t2 = _mm_mul_ps(_mm_set1_ps(box.hi[a]), i);
-        tmin = _mm_max_ps(tmin, _mm_min_ps(t1, t2));
-        tmax = _mm_min_ps(tmax, _mm_max_ps(t1, t2));
-      }
-      crossed = _mm_movemask_ps(_mm_cmple_ps(tmin, tmax)) & live;
+    __m128 tmin = _mm_setzero_ps(), tmax = _mm_set1_ps(maxDistance);
+    for (int a = 0; a < 3; ++a) {
+      const __m128 t1 = _mm_mul_ps(_mm_set1_ps(box.lo[a]), inv[a]), t2 = _mm_mul_ps(_mm_set1_ps(box.hi[a]), inv[a]);
+      tmin = _mm_max_ps(tmin, _mm_min_ps(t1, t2));
+      tmax = _mm_min_ps(tmax, _mm_max_ps(t1, t2));
     }
+    crossed = _mm_movemask_ps(_mm_cmple_ps(tmin, tmax)) & live;
 #else
     for (int k = 0; k < 4; ++k) {
       float tmin = 0, tmax = maxDistance;
@@ -178,19 +176,15 @@ void RayFan::CastFour(const Vector3* directions, int count, float maxDistance, H
       crossed &= crossed - 1;
       float t;
       Vector3 normal;
-      if (RayHitsShape(shapes_[s], origin, Vector3(dir[0][k], dir[1][k], dir[2][k]), best[k], t, normal)) {
+      if (RayHitsShape(shapes_[s], origin, Vector3(unit[0][k], unit[1][k], unit[2][k]), best[k], t, normal)) {
         best[k] = t;
         found |= 1 << k;
       }
     }
   }
   for (int k = 0; k < count; ++k) {
-    if (!((found >> k) & 1)) {
-      hits[k] = Hit{};
-      continue;
-    }
-    const Vector3 unit(dir[0][k], dir[1][k], dir[2][k]);
-    hits[k] = Hit{true, best[k], origin + unit * best[k]};
+    if ((found >> k) & 1) hits[k] = Hit{true, best[k], origin + Vector3(unit[0][k], unit[1][k], unit[2][k]) * best[k]};
+    else hits[k] = Hit{};
   }
 }
 
