@@ -18,7 +18,6 @@ namespace engine {
 
 namespace {
 constexpr float kReachPadding = 1e-3f;  // world units
-
 }  // namespace
 
 bool RayFan::SameAsPrevious(const Question& previous) const {

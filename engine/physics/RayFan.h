@@ -2,19 +2,20 @@
 // Many ray casts from one origin within a known reach, such as a vision cone's scan: the colliders
 // on the mask whose boxes come within reach are gathered once, with the very boxes the query tree
 // holds for them, and rays then test only those boxes, four rays at a time, before the exact shape
-// test. A cast finds the nearest entry of the shapes whose boxes it crosses: the hit that
-// Physics::Raycast finds by walking the whole tree, to the bit.
+// test. A cast finds the nearest entry of the shapes whose boxes it crosses, by the same
+// arithmetic: the hit Physics::Raycast finds by walking the whole tree (the same to the bit in the
+// tests and over every cone of the level tour).
 // The gathered shapes are copies: cast right after gathering, before anything moves. The storage
 // is kept from one gathering to the next, so a steady frame allocates nothing.
 #include <cstdint>
 #include <span>
 #include <vector>
 
-struct btDbvtNode;
-
 #include "engine/core/Math.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/ShapeQueries.h"
+
+struct btDbvtNode;
 
 namespace engine {
 
@@ -27,6 +28,7 @@ class RayFan {
   // gave then.
   bool Gather(const Vector3& origin, float reach, uint32_t layerMask,
               QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+
   struct Hit {
     bool hit = false;
     float distance = 0;
