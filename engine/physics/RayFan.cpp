@@ -18,14 +18,18 @@ namespace engine {
 
 namespace {
 constexpr float kReachPadding = 1e-3f;  // world units
+
+// Equal element for element, bit for bit (empty lists included: their storage may be none).
+template <class T>
+bool SameBits(const std::vector<T>& a, const std::vector<T>& b) {
+  return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
+}
 }  // namespace
 
 bool RayFan::SameAsPrevious(const Question& previous) const {
   static_assert(sizeof(Question) == 6 * 4 && sizeof(WorldShape) == 19 * 4, "compared bit for bit: no padding");
-  return gathered_ && std::memcmp(&previous, &question_, sizeof(Question)) == 0 &&
-         shapes_.size() == previousShapes_.size() &&
-         std::memcmp(shapes_.data(), previousShapes_.data(), shapes_.size() * sizeof(WorldShape)) == 0 &&
-         std::memcmp(boxes_.data(), previousBoxes_.data(), boxes_.size() * sizeof(RelativeBox)) == 0;
+  return gathered_ && std::memcmp(&previous, &question_, sizeof(Question)) == 0 && SameBits(shapes_, previousShapes_) &&
+         SameBits(boxes_, previousBoxes_);
 }
 
 bool RayFan::Gather(const Vector3& origin, float reach, uint32_t layerMask, QueryTriggerInteraction triggers) {
