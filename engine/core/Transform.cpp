@@ -1,7 +1,7 @@
 #include "engine/core/Transform.h"
 
 #include <cmath>
-#include <sstream>
+#include <string_view>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -63,9 +63,13 @@ void Transform::SetAsLastSibling() { gameObject()->MoveToSiblingIndex(1 << 30); 
 
 Transform* Transform::Find(const std::string& path) const {
   const Transform* current = this;
-  std::stringstream ss(path);
-  std::string part;
-  while (std::getline(ss, part, '/')) {
+  const std::string_view rest(path);
+  size_t start = 0;
+  while (start < rest.size()) {
+    size_t end = rest.find('/', start);
+    if (end == std::string_view::npos) end = rest.size();
+    const std::string_view part = rest.substr(start, end - start);
+    start = end + 1;
     if (part.empty()) continue;
     const Transform* next = nullptr;
     for (const auto& child : current->gameObject()->children())

@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 
 #include "engine/core/Log.h"
 
@@ -74,11 +73,11 @@ bool AssetDatabase::IsSafePath(const std::string& path) {
 }
 
 void* AssetDatabase::Load(std::type_index type, const std::string& path, DataErrors& errors) {
-  Key key{type, path};
-  if (auto it = cache_.find(key); it != cache_.end()) {
+  if (auto it = cache_.find(KeyView{type, path}); it != cache_.end()) {
     errors.insert(errors.end(), it->second.errors.begin(), it->second.errors.end());
     return it->second.asset.get();
   }
+  Key key{type, path};
   if (!IsSafePath(path)) {
     errors.push_back({path, "", "asset paths are relative to the assets folder and may not leave it"});
     return nullptr;
@@ -143,7 +142,13 @@ std::optional<std::vector<uint8_t>> ReadAssetBytes(const std::filesystem::path& 
     errors.push_back({displayPath, "", "cannot be opened for reading"});
     return std::nullopt;
   }
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // Read in blocks (a character iterator costs tens of instructions a byte), to the end of the
+  // file whatever size it had when asked.
+  std::vector<uint8_t> bytes;
+  if (const auto expected = std::filesystem::file_size(fullPath, ec); !ec) bytes.reserve(size_t(expected));
+  char block[16384];
+  while (in.read(block, sizeof block) || in.gcount() > 0)
+    bytes.insert(bytes.end(), block, block + in.gcount());
   if (in.bad()) {
     errors.push_back({displayPath, "", "a read error stopped the file half way"});
     return std::nullopt;

@@ -78,11 +78,24 @@ class AssetDatabase {
     std::string path;
     bool operator==(const Key& o) const { return type == o.type && path == o.path; }
   };
+  // Looked up by type and path without copying the path; hashed by the path alone (a path is
+  // rarely loaded as two types), so no type name is hashed on each lookup.
+  struct KeyView {
+    std::type_index type;
+    std::string_view path;
+  };
   struct KeyHash {
-    size_t operator()(const Key& k) const { return k.type.hash_code() ^ std::hash<std::string>()(k.path); }
+    using is_transparent = void;
+    size_t operator()(const Key& k) const { return std::hash<std::string_view>()(k.path); }
+    size_t operator()(const KeyView& k) const { return std::hash<std::string_view>()(k.path); }
+  };
+  struct KeyEqual {
+    using is_transparent = void;
+    template <class A, class B>
+    bool operator()(const A& a, const B& b) const { return a.type == b.type && std::string_view(a.path) == std::string_view(b.path); }
   };
   std::filesystem::path root_;
-  std::unordered_map<Key, Entry, KeyHash> cache_;
+  std::unordered_map<Key, Entry, KeyHash, KeyEqual> cache_;
   static constexpr size_t kMaxLoadDepth = 64;  // assets loading assets (templates naming templates)
   std::vector<Key> loading_;  // asset paths being loaded, to report cycles
   std::vector<std::string> fellBack_;  // paths of optional assets already reported

@@ -22,22 +22,30 @@ bool IsTemplatePath(const std::string& path) { return path.starts_with("template
 // Loads every template a template names, nested ({"template": path}) or as an asset field
 // ({"asset": "templates/..."}), so that a loop of templates naming one another is refused when
 // the first of them loads, not found at run time by instantiating forever.
-void LoadNamedTemplates(const json& value, const std::string& pointer, const AssetLoadRequest& request) {
-  auto load = [&](const std::string& path, const std::string& at) {
+void LoadNamedTemplates(const json& value, std::string& pointer, const AssetLoadRequest& request) {
+  auto load = [&](const std::string& path) {
     DataErrors problems;
     if (request.database.Load<Template>(path, problems)) return;
-    request.errors.push_back({request.path, at, "template \"" + detail::TextExcerpt(path) + "\" could not be loaded"});
+    request.errors.push_back({request.path, pointer, "template \"" + detail::TextExcerpt(path) + "\" could not be loaded"});
     request.errors.insert(request.errors.end(), problems.begin(), problems.end());
   };
+  // The pointer grows and shrinks in place as the walk goes down and back up.
+  const size_t length = pointer.size();
   if (value.is_object()) {
     for (auto it = value.begin(); it != value.end(); ++it) {
-      const std::string at = pointer + "/" + DecodeContext::Escape(it.key());
-      if (it.key() == "template" && it->is_string()) load(it->get<std::string>(), at);
-      else if (it.key() == "asset" && it->is_string() && IsTemplatePath(it->get<std::string>())) load(it->get<std::string>(), at);
-      else LoadNamedTemplates(*it, at, request);
+      pointer += '/';
+      DecodeContext::AppendEscaped(pointer, it.key());
+      if (it.key() == "template" && it->is_string()) load(it->get_ref<const std::string&>());
+      else if (it.key() == "asset" && it->is_string() && IsTemplatePath(it->get_ref<const std::string&>())) load(it->get_ref<const std::string&>());
+      else LoadNamedTemplates(*it, pointer, request);
+      pointer.resize(length);
     }
   } else if (value.is_array()) {
-    for (size_t i = 0; i < value.size(); ++i) LoadNamedTemplates(value[i], pointer + "/" + std::to_string(i), request);
+    for (size_t i = 0; i < value.size(); ++i) {
+      DecodeContext::AppendIndex(pointer, i);
+      LoadNamedTemplates(value[i], pointer, request);
+      pointer.resize(length);
+    }
   }
 }
 
@@ -49,7 +57,8 @@ const bool g_templateLoader = [] {
       request.errors.push_back({request.path, "", "a template is a JSON object"});
       return nullptr;
     }
-    LoadNamedTemplates(*document, "", request);
+    std::string pointer;
+    LoadNamedTemplates(*document, pointer, request);
     if (!request.errors.empty()) return nullptr;
     return std::make_shared<Template>(Template{request.path, std::move(*document)});
   });

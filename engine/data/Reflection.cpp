@@ -1,5 +1,6 @@
 #include "engine/data/Reflection.h"
 
+#include <charconv>
 #include <cstdio>
 
 #include "engine/data/AssetDatabase.h"
@@ -8,20 +9,36 @@ namespace engine {
 
 using detail::TextExcerpt;
 
-std::string DecodeContext::Escape(const std::string& key) {
+std::string DecodeContext::Escape(std::string_view key) {
   std::string out;
-  out.reserve(key.size());
+  AppendEscaped(out, key);
+  return out;
+}
+
+void DecodeContext::AppendEscaped(std::string& out, std::string_view key) {
+  bool plain = true;
+  for (char c : key) plain &= c != '~' && c != '/';
+  if (plain) {
+    out += key;
+    return;
+  }
   for (char c : key) {
     if (c == '~') out += "~0";
     else if (c == '/') out += "~1";
     else out += c;
   }
-  return out;
+}
+
+void DecodeContext::AppendIndex(std::string& out, size_t index) {
+  char digits[24];
+  digits[0] = '/';
+  const auto end = std::to_chars(digits + 1, digits + sizeof digits, index).ptr;
+  out.append(digits, end);
 }
 
 const TypeInfo* TypeInfo::Base() const {
-  if (baseType == std::type_index(typeid(void))) return nullptr;
-  return TypeRegistry::Instance().Find(baseType);
+  if (foundBase || baseType == std::type_index(typeid(void))) return foundBase;
+  return foundBase = TypeRegistry::Instance().Find(baseType);
 }
 
 const FieldInfo* TypeInfo::FindField(const std::string& n) const {
@@ -151,7 +168,7 @@ void DecodeVec(const json& v, float* out, int n, DecodeContext& ctx) {
   }
   for (int i = 0; i < n; ++i) {
     if (!v[i].is_number() || std::abs(v[i].get<double>()) > double(std::numeric_limits<float>::max())) {
-      DecodeContext::Scope s(ctx, std::to_string(i));
+      DecodeContext::Scope s(ctx, size_t(i));
       ctx.Fail(v[i].is_number() ? "the number " + JsonExcerpt(v[i]) + " is out of range"
                                 : std::string("expected a number, found ") + JsonTypeName(v[i]));
       return;

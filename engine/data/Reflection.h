@@ -20,6 +20,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <typeindex>
 #include <unordered_map>
@@ -54,14 +55,21 @@ struct DecodeContext {
   void Fail(const std::string& message) const {
     if (errors) errors->push_back({file, pointer, message});
   }
-  // Descends into a member or element for the duration of a scope.
+  // Descends into a member or element for the duration of a scope. The pointer grows in place
+  // (no temporary strings): a scope is entered for every field and element decoded.
   struct Scope {
     DecodeContext& ctx;
     size_t length;
-    Scope(DecodeContext& c, const std::string& key) : ctx(c), length(c.pointer.size()) { ctx.pointer += "/" + Escape(key); }
+    Scope(DecodeContext& c, std::string_view key) : ctx(c), length(c.pointer.size()) {
+      ctx.pointer += '/';
+      AppendEscaped(ctx.pointer, key);
+    }
+    Scope(DecodeContext& c, size_t index) : ctx(c), length(c.pointer.size()) { AppendIndex(ctx.pointer, index); }
     ~Scope() { ctx.pointer.resize(length); }
   };
-  static std::string Escape(const std::string& key);
+  static std::string Escape(std::string_view key);
+  static void AppendEscaped(std::string& out, std::string_view key);
+  static void AppendIndex(std::string& out, size_t index);  // "/" and the index
 };
 
 // Maps references inside a copied subtree to their copies.
@@ -87,8 +95,9 @@ struct TypeInfo {
   std::function<std::unique_ptr<Component>()> makeComponent;  // components only
   std::function<void*()> makeStruct;                           // structs and assets only
   std::function<void(void*)> destroyStruct;                    // deletes what makeStruct made
+  mutable const TypeInfo* foundBase = nullptr;
 
-  const TypeInfo* Base() const;
+  const TypeInfo* Base() const;  // found once, then kept
   const FieldInfo* FindField(const std::string& n) const;
   bool IsA(const TypeInfo* other) const;
   // Decodes the members of a JSON object onto `object`; unknown members are errors.
@@ -182,7 +191,7 @@ struct Codec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
 template <>
 struct Codec<std::string> {
   static void Decode(const json& v, std::string& out, DecodeContext& ctx) {
-    if (v.is_string()) out = v.get<std::string>();
+    if (v.is_string()) out = v.get_ref<const std::string&>();
     else ctx.Fail(std::string("expected a string, found ") + detail::JsonTypeName(v));
   }
 };
@@ -208,8 +217,9 @@ struct Codec<T, std::enable_if_t<std::is_enum_v<T>>> {
       }
       out = static_cast<T>(i);
     } else if (v.is_string() && names) {
+      const std::string& text = v.get_ref<const std::string&>();
       for (auto& [n, value] : *names)
-        if (n == v.get<std::string>()) {
+        if (n == text) {
           out = static_cast<T>(value);
           return;
         }
@@ -266,7 +276,7 @@ struct Codec<std::vector<T>> {
     out.clear();
     out.resize(v.size());  // sized once: deferred references point into it
     for (size_t i = 0; i < v.size(); ++i) {
-      DecodeContext::Scope s(ctx, std::to_string(i));
+      DecodeContext::Scope s(ctx, i);
       Codec<T>::Decode(v[i], out[i], ctx);
     }
   }
@@ -324,7 +334,7 @@ struct Codec<T*> {
       ctx.Fail("expected an asset {\"asset\": \"path/under/assets\"}");
       return;
     }
-    out = static_cast<T*>(LoadAssetForField(ctx.assets, typeid(T), v["asset"].get<std::string>(), ctx));
+    out = static_cast<T*>(LoadAssetForField(ctx.assets, typeid(T), v["asset"].get_ref<const std::string&>(), ctx));
   }
 };
 
@@ -332,12 +342,13 @@ struct Codec<T*> {
 template <class T>
 struct Codec<T, std::enable_if_t<std::is_class_v<T> && std::is_same_v<typename T::TiptoeReflected, T>>> {
   static void Decode(const json& v, T& out, DecodeContext& ctx) {
-    const TypeInfo* info = TypeRegistry::Instance().Find(typeid(T));
-    if (!info) {
+    static const TypeInfo* registered = nullptr;  // found once: types register before main
+    if (!registered) registered = TypeRegistry::Instance().Find(typeid(T));
+    if (!registered) {
       ctx.Fail("type is not registered");
       return;
     }
-    info->DecodeObject(&out, v, ctx);
+    registered->DecodeObject(&out, v, ctx);
   }
   static void Copy(T& dst, const T& src, const CloneContext& c) {
     dst = src;

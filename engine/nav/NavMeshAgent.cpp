@@ -197,15 +197,17 @@ void NavMeshAgent::Tick(float deltaTime) {
 
 void NavMeshAgent::WriteTransform(bool turned, float deltaTime) {
   Transform* t = transform();
+  // The yaw is read before the move (which changes no rotation): the object's world values are
+  // settled then, so the read works nothing out again, and the move and the turn mark the object
+  // changed once, not twice.
+  const Vector3 heading = steeringTarget() - position_;
+  const bool turning = updateRotation_ && turned && heading.x * heading.x + heading.z * heading.z > 1e-8f;
+  const float yaw = turning ? t->eulerAngles().y : 0.0f;
   if (updatePosition_) t->SetPosition(position_ + Vector3(0, baseOffset_, 0));
-  if (updateRotation_ && turned) {
-    const Vector3 heading = steeringTarget() - position_;
-    if (heading.x * heading.x + heading.z * heading.z > 1e-8f) {
-      const float yaw = t->eulerAngles().y;
-      const float want = glm::degrees(std::atan2(heading.x, heading.z));
-      const float turn = std::clamp(DeltaAngle(yaw, want), -angularSpeed_ * deltaTime, angularSpeed_ * deltaTime);
-      t->SetRotation(EulerToQuaternion(Vector3(0, yaw + turn, 0)));
-    }
+  if (turning) {
+    const float want = glm::degrees(std::atan2(heading.x, heading.z));
+    const float turn = std::clamp(DeltaAngle(yaw, want), -angularSpeed_ * deltaTime, angularSpeed_ * deltaTime);
+    t->SetRotation(EulerToQuaternion(Vector3(0, yaw + turn, 0)));
   }
   transformStamp_ = t->ChangeStamp();
 }

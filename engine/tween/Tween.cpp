@@ -19,26 +19,30 @@ Tween TweenFactory::Make(TweenKind kind, const Object* target, float duration, T
     Log::Warning("Tween: no target object; nothing is animated");
     return Tween();
   }
-  Tween handle = Make(kind, duration, record);
-  record->targetSlot = target->RegistrySlot();
-  record->targetGeneration = target->RegistryGeneration();
-  record->targetInstance = target->GetInstanceID();
-  return handle;
+  TweenManager& m = TweenManager::Current();
+  const uint32_t slot = m.Create(kind, duration, target);
+  record = &m.At(slot);
+  return Tween(slot, record->generation);
 }
 
 Tween TweenFactory::Make(TweenKind kind, float duration, TweenRecord*& record) {
   TweenManager& m = TweenManager::Current();
-  const uint32_t slot = m.Create(kind, duration);
+  const uint32_t slot = m.Create(kind, duration, nullptr);
   record = &m.At(slot);
   return Tween(slot, record->generation);
 }
 
 // ---- handle state ----
 
-TweenRecord* TweenHandle::Record() const {
+TweenManager* TweenHandle::LiveManager() const {
   if (generation_ == 0 || !Runtime::HasCurrent()) return nullptr;
   TweenManager* m = Runtime::Current().Module<TweenManager>();
-  return m ? m->Find(slot_, generation_) : nullptr;
+  return m && m->Find(slot_, generation_) ? m : nullptr;
+}
+
+TweenRecord* TweenHandle::Record() const {
+  TweenManager* m = LiveManager();
+  return m ? &m->At(slot_) : nullptr;
 }
 
 bool TweenHandle::IsActive() const { return Record() != nullptr; }
@@ -115,17 +119,11 @@ void TweenHandle::DoSetRelative(bool relative) const {
 }
 
 void TweenHandle::DoSetId(int64_t id) const {
-  if (TweenRecord* r = Record()) {
-    r->id = id;
-    r->hasId = true;
-  }
+  if (TweenManager* m = LiveManager()) m->SetId(slot_, true, id);
 }
 
 void TweenHandle::DoSetId(const Object* owner) const {
-  TweenRecord* r = Record();
-  if (!r) return;
-  r->hasId = owner != nullptr;
-  r->id = owner ? owner->GetInstanceID() : 0;
+  if (TweenManager* m = LiveManager()) m->SetId(slot_, owner != nullptr, owner ? owner->GetInstanceID() : 0);
 }
 
 void TweenHandle::DoSetUpdate(bool unscaled) const {

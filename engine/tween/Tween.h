@@ -41,6 +41,7 @@ class Rigidbody;
 class Sequence;
 class SpriteRenderer;
 class Transform;
+class TweenManager;
 struct TweenRecord;
 
 // What every handle can be asked and told.
@@ -69,6 +70,7 @@ class TweenHandle {
   TweenHandle() = default;
   TweenHandle(uint32_t slot, uint32_t generation) : slot_(slot), generation_(generation) {}
   TweenRecord* Record() const;
+  TweenManager* LiveManager() const;  // the manager holding this handle's record, null once it is gone
 
   void DoSetEase(Ease ease) const;
   void DoSetDelay(float seconds) const;

@@ -19,6 +19,7 @@ uint32_t NextGeneration(uint32_t g) { return g + 1 == 0 ? 1 : g + 1; }
 
 TweenManager::TweenManager() {
   chunks_.push_back(std::make_unique<TweenRecord[]>(kChunkSize));
+  keys_.resize(kChunkSize);
   free_.reserve(kChunkSize);
   active_.reserve(kChunkSize);
   pendingFree_.reserve(64);
@@ -29,13 +30,16 @@ TweenManager::~TweenManager() = default;
 
 TweenManager& TweenManager::Current() { return Runtime::Current().Require<TweenManager>(); }
 
-uint32_t TweenManager::Create(TweenKind kind, float duration) {
+uint32_t TweenManager::Create(TweenKind kind, float duration, const Object* target) {
   uint32_t slot;
   if (!free_.empty()) {
     slot = free_.back();
     free_.pop_back();
   } else {
-    if (slotCount_ == chunks_.size() * kChunkSize) chunks_.push_back(std::make_unique<TweenRecord[]>(kChunkSize));
+    if (slotCount_ == chunks_.size() * kChunkSize) {
+      chunks_.push_back(std::make_unique<TweenRecord[]>(kChunkSize));
+      keys_.resize(chunks_.size() * kChunkSize);
+    }
     slot = slotCount_++;
     At(slot).generation = g_nextFirstGeneration;
     g_nextFirstGeneration = NextGeneration(g_nextFirstGeneration + 0x10000);
@@ -49,8 +53,22 @@ uint32_t TweenManager::Create(TweenKind kind, float duration) {
   }
   r.duration = std::isfinite(duration) && duration > 0 ? duration : 0.0f;
   r.createdFrame = Runtime::Current().time().frameCount;
+  keys_[slot] = MatchKeys{kNoKey, kNoKey};
+  if (target) {
+    r.targetSlot = target->RegistrySlot();
+    r.targetGeneration = target->RegistryGeneration();
+    r.targetInstance = target->GetInstanceID();
+    if (r.targetInstance != 0) keys_[slot].target = r.targetInstance;
+  }
   active_.push_back(slot);
   return slot;
+}
+
+void TweenManager::SetId(uint32_t slot, bool hasId, int64_t id) {
+  TweenRecord& r = At(slot);
+  r.hasId = hasId;
+  r.id = hasId ? id : 0;
+  keys_[slot].id = hasId ? id : kNoKey;
 }
 
 TweenRecord* TweenManager::Find(uint32_t slot, uint32_t generation) {
@@ -60,18 +78,49 @@ TweenRecord* TweenManager::Find(uint32_t slot, uint32_t generation) {
   return &r;
 }
 
-bool TweenManager::Resolve(const TweenRecord& r, Object*& target) const {
-  const ObjectRegistry& registry = ObjectRegistry::Instance();
-  target = tween_targets::Target(r);
-  if (r.targetGeneration != 0 && !target) return false;
-  if (r.hasLink && !registry.Resolve(r.linkSlot, r.linkGeneration)) return false;
-  if (r.materialTracked && r.materialLife.expired()) return false;
-  return true;
-}
-
 void TweenManager::AdvanceTweens() {
   const TimeState& t = Runtime::Current().time();
   Advance(t.deltaTime, t.unscaledDeltaTime, t.frameCount);
+}
+
+double TweenManager::NextElapsed(const TweenRecord& r, float scaledDelta, float unscaledDelta, int frame) {
+  const double dt = r.createdFrame == frame ? 0.0 : double(r.unscaled ? unscaledDelta : scaledDelta);
+  return std::min(r.elapsed + dt, r.FullDuration());
+}
+
+// Several turns of one transform in a row (a look-at issued every frame, each playing on for a
+// while) each write its rotation; only the last write stays. Record `index`'s write is in vain when
+// the next record that plays this frame writes the same transform's rotation before any code can
+// read it: the records in between only wait for their delay (or are paused, stopped or nested),
+// and neither record has callbacks. That next record has started, so it reads nothing of the target,
+// and its write marks the transform changed at the very moment the skipped one would have; both
+// write in the same space, so the parent's world values are worked out at the same moment too.
+// Targets of a derived kind (UI rectangles) react to every write and are always written.
+bool TweenManager::RotationOverwritten(const TweenRecord& r, size_t index, float scaledDelta, float unscaledDelta,
+                                       int frame) const {
+  constexpr size_t kLookAhead = 8;  // a long run of waiting records is not searched to its end
+  static_assert(unsigned(TweenKind::Float) < 32, "kinds as bits of a word");
+  constexpr auto bit = [](TweenKind k) { return 1u << unsigned(k); };
+  constexpr uint32_t kWorldTurns = bit(TweenKind::Rotation) | bit(TweenKind::LookAt);
+  constexpr uint32_t kLocalTurns =
+      bit(TweenKind::LocalRotation) | bit(TweenKind::PunchRotation) | bit(TweenKind::ShakeRotation);
+  const size_t end = std::min(active_.size(), index + 1 + kLookAhead);
+  for (size_t j = index + 1; j < end; ++j) {
+    const TweenRecord& q = chunks_[active_[j] >> kChunkBits][active_[j] & kChunkMask];
+    if (q.killed || q.isChild || !q.playing) continue;
+    const bool turnsTheSame = q.started && q.targetSlot == r.targetSlot && q.targetGeneration == r.targetGeneration &&
+                              q.callbacks == 0 && !q.hasLink &&
+                              ((r.IsLocalRotation() ? kLocalTurns : kWorldTurns) & bit(q.kind)) != 0;  // writes as r does
+    // Another started record plays now (one standing still with time is taken as playing).
+    if (q.started && !turnsTheSame) return false;
+    const double next = NextElapsed(q, scaledDelta, unscaledDelta, frame);
+    if (turnsTheSame) {
+      if (next != q.elapsed) return true;
+    } else if (next >= double(q.delay)) {
+      return false;  // starts now: it may read the target
+    }
+  }
+  return false;
 }
 
 void TweenManager::Advance(float scaledDelta, float unscaledDelta, int frame) {
@@ -85,10 +134,18 @@ void TweenManager::Advance(float scaledDelta, float unscaledDelta, int frame) {
       MarkKilled(slot);  // its target is gone: stop without a word
       continue;
     }
-    const double dt = r.createdFrame == frame ? 0.0 : double(r.unscaled ? unscaledDelta : scaledDelta);
-    const double next = std::min(r.elapsed + dt, r.FullDuration());
-    if (r.started && next == r.elapsed) continue;  // time stands still (time scale 0)
-    TweenPlayback::Evaluate(*this, slot, next, target);
+    const double next = NextElapsed(r, scaledDelta, unscaledDelta, frame);
+    if (r.started) {
+      if (next == r.elapsed) continue;  // time stands still (time scale 0)
+    } else if (next < double(r.delay)) {
+      r.elapsed = next;  // waits for its delay: nothing else to do
+      continue;
+    }
+    // plainTransform: a rotation that started on a plain Transform
+    if (r.plainTransform && r.callbacks == 0 && r.started && RotationOverwritten(r, i, scaledDelta, unscaledDelta, frame))
+      TweenPlayback::MoveClock(r, next);
+    else
+      TweenPlayback::Evaluate(*this, slot, next, target);
     if (r.completed && !r.killed) MarkKilled(slot);
   }
 }
@@ -133,7 +190,7 @@ int TweenManager::KillMatching(int64_t key, bool matchTargets, bool complete) {
   int count = 0;
   for (size_t i = 0; i < active_.size(); ++i) {
     const uint32_t slot = active_[i];
-    if (!Matches(At(slot), key, matchTargets)) continue;
+    if (!MayMatch(slot, key, matchTargets) || !Matches(At(slot), key, matchTargets)) continue;
     Kill(slot, complete);
     ++count;
   }
@@ -142,6 +199,7 @@ int TweenManager::KillMatching(int64_t key, bool matchTargets, bool complete) {
 
 bool TweenManager::IsTweeningMatching(int64_t key, bool matchTargets) const {
   for (uint32_t slot : active_) {
+    if (!MayMatch(slot, key, matchTargets)) continue;
     const TweenRecord& r = chunks_[slot >> kChunkBits][slot & kChunkMask];
     if (Matches(r, key, matchTargets) && TargetAlive(r)) return true;
   }
@@ -217,6 +275,13 @@ void TweenManager::Flush() {
   }
 }
 
+namespace {
+template <class F>
+void Drop(F& function) {
+  if (function) function = nullptr;  // most records hold none: spare the assignment
+}
+}  // namespace
+
 void TweenManager::Release(uint32_t slot) {
   TweenRecord& r = At(slot);
   const uint32_t generation = r.generation;
@@ -224,8 +289,16 @@ void TweenManager::Release(uint32_t slot) {
     r.items.clear();
     spareTimelines_.push_back(std::move(r.items));  // the next sequence reuses its memory
   }
-  r = TweenRecord{};
+  static_cast<TweenValues&>(r) = TweenValues{};
   r.generation = generation;
+  r.materialLife.reset();
+  Drop(r.getter);
+  Drop(r.setter);
+  Drop(r.action);
+  Drop(r.onStart);
+  Drop(r.onUpdate);
+  Drop(r.onStepComplete);
+  Drop(r.onComplete);
   free_.push_back(slot);
 }
 

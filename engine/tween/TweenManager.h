@@ -10,11 +10,13 @@
 //    freed only when no tween code is running.
 //  - A tween whose target (or link) object is destroyed is killed silently: no callbacks.
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <vector>
 
 #include "engine/core/Runtime.h"
 #include "engine/tween/TweenRecord.h"
+#include "engine/tween/TweenTargets.h"
 
 namespace engine {
 
@@ -24,8 +26,11 @@ class TweenManager : public EngineModule {
   ~TweenManager() override;
   static TweenManager& Current();
 
-  // A new record of `kind`, playing, with the default ease; returns its slot.
-  uint32_t Create(TweenKind kind, float duration);
+  // A new record of `kind`, playing, with the default ease, aimed at `target` (may be null);
+  // returns its slot.
+  uint32_t Create(TweenKind kind, float duration, const Object* target);
+  // Gives a record the identifier Kill and IsTweening match (none when `hasId` is false).
+  void SetId(uint32_t slot, bool hasId, int64_t id);
   // The live record behind a handle, or null once it is killed or completed.
   TweenRecord* Find(uint32_t slot, uint32_t generation);
   TweenRecord& At(uint32_t slot) { return chunks_[slot >> kChunkBits][slot & kChunkMask]; }
@@ -50,7 +55,12 @@ class TweenManager : public EngineModule {
 
   // Whether the record's target, link and tracked material all live; `target` is its target
   // object then (null for a record without one).
-  bool Resolve(const TweenRecord& r, Object*& target) const;
+  bool Resolve(const TweenRecord& r, Object*& target) const {
+    target = tween_targets::Target(r);
+    if (r.targetGeneration != 0 && !target) return false;
+    if (r.hasLink && !ObjectRegistry::Instance().Resolve(r.linkSlot, r.linkGeneration)) return false;
+    return !(r.materialTracked && r.materialLife.expired());
+  }
   bool TargetAlive(const TweenRecord& r) const {
     Object* target;
     return Resolve(r, target);
@@ -76,12 +86,30 @@ class TweenManager : public EngineModule {
     TweenManager& manager;
   };
 
+  // Seconds since record `r` was created once this frame's step is taken.
+  static double NextElapsed(const TweenRecord& r, float scaledDelta, float unscaledDelta, int frame);
+  // Whether the rotation that started record `r` (active_[index], no callbacks) writes this frame
+  // is overwritten before anything can read it.
+  bool RotationOverwritten(const TweenRecord& r, size_t index, float scaledDelta, float unscaledDelta, int frame) const;
   void Discard(uint32_t slot);
   void Flush();
   void Release(uint32_t slot);
   bool Matches(const TweenRecord& r, int64_t key, bool matchTargets) const;
 
+  // What a search by identifier or target compares first, by slot: 16 bytes a record instead of
+  // the record itself. kNoKey where a record has none; only a key that matches sends the search to
+  // the record (which may be stopped, or hold kNoKey as its identifier).
+  struct MatchKeys {
+    int64_t id, target;
+  };
+  static constexpr int64_t kNoKey = std::numeric_limits<int64_t>::min();
+  bool MayMatch(uint32_t slot, int64_t key, bool matchTargets) const {
+    const MatchKeys& k = keys_[slot];
+    return k.id == key || (matchTargets && k.target == key);
+  }
+
   std::vector<std::unique_ptr<TweenRecord[]>> chunks_;
+  std::vector<MatchKeys> keys_;
   uint32_t slotCount_ = 0;
   std::vector<uint32_t> free_;
   std::vector<uint32_t> active_;       // top-level records in creation order

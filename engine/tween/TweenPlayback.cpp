@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 #include "engine/core/Random.h"
+#include "engine/core/Transform.h"
 #include "engine/tween/PunchShake.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/tween/TweenTargets.h"
@@ -32,11 +34,12 @@ void PlanShortestTurn(TweenRecord& r) {
   r.turnAxis = Vector3(d.x, d.y, d.z) / s;
 }
 
-// Spherical interpolation along the planned turn; it may run past either end (back and elastic
-// eases).
-Quaternion ShortestTurnAt(const TweenRecord& r, float t) {
+// Spherical interpolation along the turn, planned the first time a frame falls between the ends
+// (a turn of no length never needs it); it may run past either end (back and elastic eases).
+Quaternion ShortestTurnAt(TweenRecord& r, float t) {
   if (t == 0) return r.qStart;
   if (t == 1) return r.qEnd;
+  if (r.turn == TweenRecord::Turn::Unplanned) PlanShortestTurn(r);
   if (r.turn == TweenRecord::Turn::Still) return r.qStart;
   return glm::normalize(r.qStart * glm::angleAxis(r.turnTo * t, r.turnAxis));
 }
@@ -99,6 +102,22 @@ bool IsPositionKind(TweenKind k) {
          k == TweenKind::PunchPosition;
 }
 
+struct Clock {
+  bool finished;
+  int loop;         // the loop played now
+  double fraction;  // seconds into it
+};
+
+// Where `elapsed` seconds since its creation fall on a started record's loops.
+inline Clock ClockAt(const TweenRecord& r, double elapsed) {
+  const double local = std::max(0.0, elapsed - double(r.delay));
+  const int loops = r.LoopCount();
+  if (r.duration <= 0) return {true, r.IsEndless() ? 0 : loops - 1, 0};  // nothing to play: every loop ends at once
+  if (!r.IsEndless() && local >= double(r.duration) * loops - 1e-9) return {true, loops - 1, double(r.duration)};
+  const int loop = int(local / double(r.duration));  // not negative: truncation is the floor
+  return {false, loop, std::max(0.0, local - double(loop) * double(r.duration))};
+}
+
 // The one-dimensional insertion sort keeps equal times in the order they were added and needs
 // no scratch memory (a sequence holds a handful of items).
 void SortTimeline(std::vector<SequenceItem>& items) {
@@ -121,10 +140,10 @@ void TweenPlayback::Startup(TweenRecord& r, Object* target) {
     Quaternion current;
     if (!tween_targets::ReadRotation(r, target, current)) return;
     if (!r.fromSet || IsPunch(r.kind) || IsShake(r.kind)) r.qStart = current;
+    r.plainTransform = typeid(*target) == typeid(Transform);
     if (r.kind == TweenKind::LookAt) {
       Vector3 position;
       if (tween_targets::ReadWorldPosition(r, target, position)) r.qEnd = LookAtEnd(r, position);
-      PlanShortestTurn(r);
       return;
     }
     if (r.kind != TweenKind::Rotation && r.kind != TweenKind::LocalRotation) return;
@@ -132,7 +151,6 @@ void TweenPlayback::Startup(TweenRecord& r, Object* target) {
     switch (r.rotateMode) {
       case RotateMode::Fast:
         if (!r.endIsQuaternion) r.qEnd = EulerToQuaternion(Vector3(r.end));
-        PlanShortestTurn(r);
         break;
       case RotateMode::FastBeyond360:
         if (!r.fromSet) r.start = Vector4(QuaternionToEuler(r.qStart), 0);
@@ -173,7 +191,6 @@ void TweenPlayback::Apply(TweenRecord& r, Object* target, int loop, double progr
   if (r.IsRotation()) {
     Quaternion q;
     if (r.kind == TweenKind::LookAt || r.rotateMode == RotateMode::Fast) {
-      if (r.turn == TweenRecord::Turn::Unplanned) PlanShortestTurn(r);  // its start was never read
       q = ShortestTurnAt(r, r.kind == TweenKind::LookAt ? e : along);
     } else if (r.turn == TweenRecord::Turn::OneAxis) {
       // A product of unit turns; the transform normalises what it is given.
@@ -195,6 +212,13 @@ void TweenPlayback::Apply(TweenRecord& r, Object* target, int loop, double progr
   tween_targets::WriteVector(r, target, value);
 }
 
+void TweenPlayback::MoveClock(TweenRecord& r, double elapsed) {
+  r.elapsed = elapsed;
+  const Clock clock = ClockAt(r, elapsed);
+  r.loopIndex = clock.loop;  // the loops crossed call nothing
+  r.completed = clock.finished;
+}
+
 void TweenPlayback::Evaluate(TweenManager& m, uint32_t slot, double elapsed, Object* target) {
   TweenRecord& r = m.At(slot);  // records never move: callbacks may grow the pool safely
   if (r.Stopped()) return;
@@ -210,25 +234,7 @@ void TweenPlayback::Evaluate(TweenManager& m, uint32_t slot, double elapsed, Obj
     }
   }
 
-  const double local = std::max(0.0, elapsed - double(r.delay));
-  const int loops = r.LoopCount();
-  bool finished;
-  int loop;
-  double fraction;
-  if (r.duration <= 0) {
-    finished = true;  // nothing to play: every loop ends at once
-    loop = r.IsEndless() ? 0 : loops - 1;
-    fraction = 0;
-  } else if (!r.IsEndless() && local >= double(r.duration) * loops - 1e-9) {
-    finished = true;
-    loop = loops - 1;
-    fraction = r.duration;
-  } else {
-    finished = false;
-    loop = int(local / double(r.duration));  // not negative: truncation is the floor
-    fraction = std::max(0.0, local - double(loop) * double(r.duration));
-  }
-
+  const auto [finished, loop, fraction] = ClockAt(r, elapsed);
   if (loop > r.loopIndex) {
     int crossed = 0;
     while (r.loopIndex < loop) {

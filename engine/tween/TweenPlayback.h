@@ -15,6 +15,9 @@ class TweenPlayback {
   // Moves record `slot` to `elapsed` seconds since it was created (delay included). `target` is
   // its live target object (null for a record without one), as TweenManager::Resolve gave it.
   static void Evaluate(TweenManager& m, uint32_t slot, double elapsed, Object* target);
+  // What Evaluate does to a started record without callbacks, other than a sequence, whose value
+  // another record overwrites at once: only its clock moves (and it may finish).
+  static void MoveClock(TweenRecord& r, double elapsed);
 
  private:
   static void Startup(TweenRecord& r, Object* target);

@@ -5,6 +5,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -61,7 +62,8 @@ struct SequenceItem {
   std::function<void()> callback; // a callback
 };
 
-struct alignas(64) TweenRecord {  // whole cache lines: a frame reads the first few
+// The plain values of a record: copied in one go when a finished record is cleared for reuse.
+struct TweenValues {
   uint32_t generation = 1;
   bool inUse = false;
   bool killed = false;
@@ -79,6 +81,7 @@ struct alignas(64) TweenRecord {  // whole cache lines: a frame reads the first 
   bool materialTracked = false;
   bool snapping = false;
   bool fadeOut = true;
+  bool plainTransform = false;  // the target is a Transform, not a kind of it (set when a rotation starts)
   TweenKind kind = TweenKind::DelayedCall;
   Ease ease = kDefaultEase;
   LoopType loopType = LoopType::Restart;
@@ -103,37 +106,30 @@ struct alignas(64) TweenRecord {  // whole cache lines: a frame reads the first 
   Quaternion qStart{1, 0, 0, 0}, qEnd{1, 0, 0, 0};
   Vector3 aux{0.0f};
 
-  // Worked out once a rotation starts, so that a frame costs one sine and cosine:
-  //  - Euler angles that change on one axis only (FastBeyond360, LocalAxisAdd, WorldAxisAdd):
-  //    turnBefore * (turnAxis turned by turnFrom..turnTo) * turnMiddle * turnAfter, the factors
-  //    of EulerToQuaternion in its own order;
-  //  - the shortest way (Fast, LookAt): qStart * (turnAxis turned by turnTo x along), the axis and
-  //    angle from qStart to qEnd.
+  // Worked out once a tween, so that a frame costs one sine and cosine:
+  //  - Euler angles that change on one axis only (FastBeyond360, LocalAxisAdd, WorldAxisAdd), when
+  //    the rotation starts: turnBefore * (turnAxis turned by turnFrom..turnTo) * turnMiddle *
+  //    turnAfter, the factors of EulerToQuaternion in its own order;
+  //  - the shortest way (Fast, LookAt), at the first frame between its ends: qStart * (turnAxis
+  //    turned by turnTo x along), the axis and angle from qStart to qEnd.
   enum class Turn : uint8_t { Unplanned, OneAxis, Shortest, Still };  // Still: qStart = qEnd
   Turn turn = Turn::Unplanned;
+  uint8_t turnFactors = 0;  // bits 0, 1, 2: turnBefore, turnMiddle, turnAfter are not the identity
   float turnFrom = 0, turnTo = 0;  // degrees (OneAxis), radians (Shortest)
   Vector3 turnAxis{0, 1, 0};
   Quaternion turnBefore{1, 0, 0, 0}, turnMiddle{1, 0, 0, 0}, turnAfter{1, 0, 0, 0};
-  uint8_t turnFactors = 0;  // bits 0, 1, 2: turnBefore, turnMiddle, turnAfter are not the identity
 
   int64_t id = 0;
   InstanceId targetInstance = 0;
   uint32_t linkSlot = 0, linkGeneration = 0;
   Material* material = nullptr;
-  std::weak_ptr<Material> materialLife;
 
   int vibrato = 10;
   float elasticity = 1;
   float randomness = 90;
   uint32_t seed = 0;
 
-  std::function<float()> getter;
-  std::function<void(float)> setter;
-  std::function<void()> action;  // the call of a delayed call
-  std::function<void()> onStart, onUpdate, onStepComplete, onComplete;
-
-  // Sequences: the timeline (sorted when it starts) and where playback is on it.
-  std::vector<SequenceItem> items;
+  // Sequences: where playback is on the timeline.
   double lastInsertAt = 0;
   double appendAt = 0;   // where Append puts the next tween: the end of the tweens and intervals
   double position = -1;  // -1 = before the start of the current loop
@@ -151,6 +147,22 @@ struct alignas(64) TweenRecord {  // whole cache lines: a frame reads the first 
     return kind == TweenKind::Rotation || kind == TweenKind::LocalRotation || kind == TweenKind::LookAt ||
            kind == TweenKind::PunchRotation || kind == TweenKind::ShakeRotation;
   }
+  // Rotations read and written in the parent's space; the others in the world's.
+  bool IsLocalRotation() const {
+    return kind == TweenKind::LocalRotation || kind == TweenKind::PunchRotation || kind == TweenKind::ShakeRotation;
+  }
+};
+static_assert(std::is_trivially_copyable_v<TweenValues>);
+
+// The values first (a frame reads the first few cache lines), then what owns memory: function
+// objects, the tracked material and a sequence's timeline (sorted when it starts).
+struct alignas(64) TweenRecord : TweenValues {
+  std::weak_ptr<Material> materialLife;
+  std::function<float()> getter;
+  std::function<void(float)> setter;
+  std::function<void()> action;  // the call of a delayed call
+  std::function<void()> onStart, onUpdate, onStepComplete, onComplete;
+  std::vector<SequenceItem> items;
 };
 
 }  // namespace engine

@@ -159,18 +159,14 @@ bool WriteVector(TweenRecord& r, Object* target, const Vector4& value) {
 bool ReadRotation(const TweenRecord& r, Object* target, Quaternion& out) {
   const Transform* t = As<Transform>(target);
   if (!t) return false;
-  const bool local = r.kind == TweenKind::LocalRotation || r.kind == TweenKind::PunchRotation ||
-                     r.kind == TweenKind::ShakeRotation;
-  out = local ? t->localRotation() : t->rotation();
+  out = r.IsLocalRotation() ? t->localRotation() : t->rotation();
   return true;
 }
 
 bool WriteRotation(TweenRecord& r, Object* target, const Quaternion& value) {
   Transform* t = As<Transform>(target);
   if (!t) return false;
-  const bool local = r.kind == TweenKind::LocalRotation || r.kind == TweenKind::PunchRotation ||
-                     r.kind == TweenKind::ShakeRotation;
-  if (local) t->SetLocalRotation(value);
+  if (r.IsLocalRotation()) t->SetLocalRotation(value);
   else t->SetRotation(value);
   return true;
 }

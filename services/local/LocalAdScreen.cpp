@@ -30,6 +30,10 @@ void LocalAdScreen::Awake() {
     return;
   }
   engine::GameObject* root = engine::Instantiate(screen, transform());
+  if (!root) {  // the template's problems are logged by Instantiate
+    engine::Log::Warning("The ad screen cannot be built from {}: ads run without being shown", k_TemplatePath);
+    return;
+  }
   auto find = [&](const char* name) -> engine::GameObject* {
     engine::Transform* found = ExtensionMethods::FindDeepChild(root->transform(), name);
     return found ? found->gameObject() : nullptr;

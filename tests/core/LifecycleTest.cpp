@@ -145,6 +145,12 @@ TEST_F(Lifecycle, SearchesFollowHierarchyOrder) {
   EXPECT_EQ(FindObjectsOfType<Probe>(), (std::vector<Probe*>{pa, pb, pc}));
   EXPECT_EQ(b->GetComponentInParent<Probe>(), pb);
   EXPECT_EQ(GameObject::Find("a/b"), b);
+  // A path below a transform skips empty segments; a missing name anywhere finds nothing.
+  EXPECT_EQ(a->transform()->Find("b"), b->transform());
+  EXPECT_EQ(a->transform()->Find("/b//"), b->transform());
+  EXPECT_EQ(a->transform()->Find(""), a->transform());
+  EXPECT_EQ(a->transform()->Find("b/x"), nullptr);
+  EXPECT_EQ(a->transform()->Find("bb"), nullptr);
   b->transform()->SetSiblingIndex(0);
   c->transform()->SetParent(a->transform());
   c->transform()->SetAsFirstSibling();

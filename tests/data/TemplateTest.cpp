@@ -172,6 +172,8 @@ TEST_F(Templates, BrokenDataIsReportedWithFileAndPointerAndBuildsNothing) {
     Write("templates/twice" + std::to_string(level) + ".json",
           level == 19 ? std::string("{}") : R"({"children": [{"template": ")" + next + R"("}, {"template": ")" + next + R"("}]})");
   }
+  // Problems inside a nested template name its own file; after it the outer file's pointers go on.
+  Write("templates/bad_inner.json", R"({"children": [{"name": 3}]})");
   std::filesystem::create_directories(root / "folder.json");
   const std::string deep = std::string(50000, '[') + std::string(50000, ']');
   const std::string longKey(100000, 'k');
@@ -207,6 +209,14 @@ TEST_F(Templates, BrokenDataIsReportedWithFileAndPointerAndBuildsNothing) {
       {R"({"children": )" + deep + "}", "templates/t.json", "", "nest more than 128 deep"},
       {R"({"layer": "NoSuchLayer"})", "templates/t.json", "/layer", "unknown layer"},
       {R"({"colour": 1})", "templates/t.json", "/colour", "unknown member"},
+      {R"({"children": [{}, {"template": "templates/bad_inner.json"}]})", "templates/bad_inner.json", "/children/0/name",
+       "expected a string"},
+      {R"({"children": [{"template": "templates/guard.json"}, {"name": 5}]})", "templates/t.json", "/children/1/name",
+       "expected a string"},
+      {R"({"children": [{"template": "templates/guard.json", "components": [{"type": "Sentry", "a/b~c": 1}]}]})",
+       "templates/t.json", "/children/0/components/0/a~1b~0c", "unknown field"},
+      {R"({"components": [{"type": "Sentry", "marks": [{"ref": "."}, 7]}]})", "templates/t.json", "/components/0/marks/1",
+       "expected a reference"},
       {"{\"" + longKey + "\": 1}", "templates/t.json", "/" + longKey, "unknown member \"kkkkkkkkkk"},
   };
   int index = 0;
@@ -272,6 +282,17 @@ TEST_F(Templates, AScenesReferencesNameObjectsFromItsRootsAndAllAreBuiltBeforeAn
   EXPECT_EQ(runtime.scene().roots().size(), roots);
   ASSERT_FALSE(errors.empty());
   EXPECT_EQ(errors[0].pointer, "/roots/1/components/0/eye");
+}
+
+TEST_F(Templates, AFileLongerThanAReadBlockLoadsWhole) {
+  std::string numbers;
+  for (int i = 0; i < 20000; ++i) numbers += (i ? ", " : "") + std::to_string(i);
+  Write("long.json", R"({"type": "Settings", "title": "long", "numbers": [)" + numbers + "]}");
+  DataErrors errors;
+  const Settings* settings = AssetDatabase::Default().Load<Settings>("long.json", errors);
+  ASSERT_TRUE(settings) << (errors.empty() ? "" : errors[0].ToString());
+  ASSERT_EQ(settings->numbers.size(), 20000u);
+  EXPECT_EQ(settings->numbers.back(), 19999);
 }
 
 TEST_F(Templates, DataAssetsCheckTheirTypeName) {

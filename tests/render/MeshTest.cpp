@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -185,6 +189,45 @@ TEST(MeshAssets, LoadBuiltinsByNameAndMeshFiles) {
   ASSERT_NE(tri, nullptr) << (errors.empty() ? "" : errors[0].ToString());
   EXPECT_EQ(tri->triangleCount(), 1);
   EXPECT_NEAR(glm::distance(tri->normals()[0], Vec3::back), 0, 1e-6) << "normals computed when the file has none";
+}
+
+// Mesh files of the plain shape are read without a document; any other way of writing the same
+// mesh (here "type" written twice, which only a document reads) must give the very same mesh.
+TEST(MeshAssets, AMeshReadsTheSameWhicheverWayTheFileIsRead) {
+  TempAssets files;
+  std::vector<std::string> texts = {
+      R"({"type": "Mesh", "name": "m", "vertices": [[0,0,0],[1.5,-2,3e-3],[1,0,1e38]], "triangles": [0,1,2],
+          "uv": [[0,1],[1,0],[0.5,0.25]], "colors": [[1,0,0],[0,1,0,0.5],[0.1,0.2,0.3,1]],
+          "normals": [[0,1,0],[0,0.6,0.8],[1,0,0]]})",
+      R"({"type": "Mesh", "vertices": [[9,9,9]], "vertices": [[0,0,0],[0,1,0],[1,0,0]], "triangles": [0, 1, 2]})",
+      R"({"type": "Mesh", "vertices": [[0,0,0],[0,1,0],[1,0,0]], "triangles": [0, 1.0, 2]})",
+  };
+  for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(TIPTOE_SOURCE_DIR) / "assets/meshes"))
+    if (entry.path().extension() == ".json") {
+      std::ifstream in(entry.path(), std::ios::binary);
+      texts.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+  ASSERT_GT(texts.size(), 5u) << "the shipped meshes are part of the comparison";
+  AssetDatabase db(files.root());
+  for (size_t i = 0; i < texts.size(); ++i) {
+    const std::string plain = "meshes/plain" + std::to_string(i) + ".json";
+    const std::string other = "meshes/other" + std::to_string(i) + ".json";
+    files.Write(plain, texts[i]);
+    files.Write(other, "{\"type\": \"Mesh\", " + texts[i].substr(texts[i].find('{') + 1));
+    DataErrors errors;
+    const Mesh* a = db.Load<Mesh>(plain, errors);
+    const Mesh* b = db.Load<Mesh>(other, errors);
+    ASSERT_TRUE(a && b) << texts[i].substr(0, 120) << (errors.empty() ? "" : "\n" + errors[0].ToString());
+    EXPECT_EQ(a->vertices(), b->vertices()) << i;
+    EXPECT_EQ(a->normals(), b->normals()) << i;
+    EXPECT_EQ(a->uv(), b->uv()) << i;
+    EXPECT_EQ(a->colors(), b->colors()) << i;
+    EXPECT_EQ(a->triangles(), b->triangles()) << i;
+    if (texts[i].find("\"name\"") != std::string::npos) EXPECT_EQ(a->name(), b->name()) << i;
+    else EXPECT_EQ(a->name() + b->name(), plain + other) << "unnamed meshes are named by their path";
+  }
+  DataErrors errors;
+  EXPECT_EQ(db.Load<Mesh>("meshes/plain1.json", errors)->vertices().size(), 3u) << "a repeated key keeps its last value";
 }
 
 TEST(MeshAssets, ReportWhatIsWrongWithAMeshFile) {

@@ -1,7 +1,12 @@
 // The local ad network with the player acting on its ads through the ad screen: fill outcomes
 // per load, the house ad's countdown and close button, and a rewarded video that rewards only
 // when it runs to its end.
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
 #include "engine/core/Time.h"
+#include "engine/data/AssetDatabase.h"
 #include "engine/ui/Button.h"
 #include "services/ExtensionMethods.h"
 #include "services/local/LocalAdMediation.h"
@@ -98,4 +103,19 @@ TEST_F(AdScreen, ARewardedVideoRewardsWhenItRunsToItsEndAndNotWhenClosedEarly) {
   Part("CloseButton")->GetComponent<engine::Button>()->onClick.Invoke();
   Run(3);
   EXPECT_EQ(heard, (Strings{"closed"}));
+}
+
+TEST_F(AdScreen, ABrokenScreenTemplateLeavesAdsUnshownInsteadOfCrashing) {
+  const std::filesystem::path shipped = engine::AssetDatabase::Default().root();
+  const std::filesystem::path broken = std::filesystem::temp_directory_path() / ("tiptoe-adscreen-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(broken / "templates/ui");
+  // It loads (it is a JSON object) but does not build: a child that is not an object.
+  std::ofstream(broken / "templates/ui/ad_screen.json") << R"({"name": "AdScreen", "children": [5]})";
+  engine::AssetDatabase::SetDefaultRoot(broken);
+  Network();
+  engine::AssetDatabase::SetDefaultRoot(shipped);
+  std::filesystem::remove_all(broken);
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(Part("FullScreen"), nullptr);
+  Run(1.0f);  // frames go on with nothing shown
 }

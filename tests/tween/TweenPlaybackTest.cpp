@@ -248,6 +248,42 @@ TEST_F(TweenWorld, LookAtWithAnAxisConstraintTurnsAboutThatAxisOnly) {
   EXPECT_NEAR(free->eulerAngles().x, 315, 0.01f);  // pitched up by 45 degrees
 }
 
+// A turn issued every frame while the earlier ones still play (a walker facing its next corner),
+// with resets waiting for their delay in between, turns in the parent's space among them and a
+// turned parent: after every frame the object stands exactly as when every turn writes its
+// rotation (turns with callbacks always do).
+TEST_F(TweenWorld, TurnsIssuedEveryFrameLandExactlyWhereEveryWriteWouldLeaveThem) {
+  Transform* parent = MakeObject("parent");
+  parent->SetEulerAngles(Vector3(0, 30, 10));
+  auto play = [&](bool withCallbacks) {
+    Transform* walker = MakeObject("walker");
+    walker->SetParent(parent, false);
+    std::vector<Quaternion> frames;
+    for (int frame = 0; frame < 24; ++frame) {
+      const Vector3 corner(float(frame % 5) - 2, float(frame % 3), 5);
+      const Tween turn = Tween::LookAt(walker, corner, 0.2f);
+      if (withCallbacks) turn.OnUpdate([] {});
+      if (frame % 4 == 0) Tween::LocalMoveY(walker, 0, 0).SetDelay(0.1f);
+      if (frame % 6 == 0) Tween::LookAt(walker, -corner, 0.2f).SetDelay(0.05f);
+      if (frame % 7 == 3) Tween::LocalRotate(walker, Vector3(0, 40, 0), 0.1f);  // in the parent's space
+      Frames(1, 1.0f / 60);
+      frames.push_back(walker->localRotation());
+    }
+    Frames(20, 1.0f / 60);
+    frames.push_back(walker->localRotation());
+    return frames;
+  };
+  const std::vector<Quaternion> written = play(true);
+  const std::vector<Quaternion> played = play(false);
+  ASSERT_EQ(played.size(), written.size());
+  for (size_t i = 0; i < played.size(); ++i) {
+    EXPECT_EQ(played[i].x, written[i].x) << "frame " << i;  // to the bit
+    EXPECT_EQ(played[i].y, written[i].y) << "frame " << i;
+    EXPECT_EQ(played[i].z, written[i].z) << "frame " << i;
+    EXPECT_EQ(played[i].w, written[i].w) << "frame " << i;
+  }
+}
+
 TEST_F(TweenWorld, PunchesAndShakesMoveAndComeBackToWhereTheyWere) {
   Transform* button = MakeObject();
   Tween::PunchScale(button, Vector3(0.2f), 0.25f, 10, 1);
