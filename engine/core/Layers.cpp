@@ -8,6 +8,7 @@ namespace {
 struct Table {
   std::array<std::string, 32> names;
   std::array<uint32_t, 32> matrix;
+  uint64_t matrixChanges = 0;
   Table() {
     names[0] = "Default";
     names[1] = "TransparentFX";
@@ -48,6 +49,7 @@ uint32_t GetMask(std::initializer_list<const char*> names) {
 bool GetCollision(int a, int b) { return (T().matrix[size_t(a)] >> b) & 1u; }
 
 void SetIgnoreCollision(int a, int b, bool ignore) {
+  ++T().matrixChanges;
   auto& m = T().matrix;
   if (ignore) {
     m[size_t(a)] &= ~(1u << b);
@@ -59,5 +61,7 @@ void SetIgnoreCollision(int a, int b, bool ignore) {
 }
 
 uint32_t CollisionMask(int layer) { return T().matrix[size_t(layer)]; }
+
+uint64_t CollisionSettingsChangeCount() { return T().matrixChanges; }
 
 }  // namespace engine::Layers

@@ -17,6 +17,8 @@ uint32_t GetMask(std::initializer_list<const char*> names);
 bool GetCollision(int a, int b);
 void SetIgnoreCollision(int a, int b, bool ignore);
 uint32_t CollisionMask(int layer);  // layers that `layer` interacts with
+// Grows with every SetIgnoreCollision: while it stands still, the matrix has not changed.
+uint64_t CollisionSettingsChangeCount();
 }  // namespace Layers
 
 constexpr uint32_t kAllLayers = 0xFFFFFFFFu;

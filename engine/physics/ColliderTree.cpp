@@ -20,39 +20,56 @@ void Tidy(btDbvt& tree, int& insertsSinceRebuild) {
 }
 }  // namespace
 
-ColliderTree::Leaf ColliderTree::Insert(int id, const Vector3& min, const Vector3& max, bool moving) {
-  void* data = reinterpret_cast<void*>(intptr_t(id));
+ColliderTree::Leaf ColliderTree::Insert(int id, const Vector3& min, const Vector3& max, bool moving, uint32_t layers,
+                                        bool trigger) {
+  if (size_t(id) >= layers_.size()) layers_.resize(size_t(id) + 1);
+  layers_[size_t(id)] = LeafLayers{layers, trigger ? layers : 0};
   if (moving) {
-    ++movingInsertsSinceRebuild_;
-    btDbvtNode* node = moving_.insert(Volume(min, max), data);
-    movingLeaves_.push_back(node);
-    return {node, true};
+    if (size_t(id) >= movingSlot_.size()) movingSlot_.resize(size_t(id) + 1, -1);
+    movingSlot_[size_t(id)] = int(moving_.size());
+    moving_.push_back(MovingBox{{min.x, min.y, min.z}, {max.x, max.y, max.z}, id});
+    return {nullptr, id};
   }
   ++fixedInsertsSinceRebuild_;
   fixedChanged_ = flatDirty_ = true;
-  return {fixed_.insert(Volume(min, max), data), false};
+  return {fixed_.insert(Volume(min, max), reinterpret_cast<void*>(intptr_t(id))), -1};
 }
 
-void ColliderTree::Update(Leaf& leaf, const Vector3& min, const Vector3& max, bool moving, float margin) {
-  if (leaf.moving != moving) {
-    const int id = IdOf(leaf.node);
+void ColliderTree::Update(Leaf& leaf, const Vector3& min, const Vector3& max, bool moving) {
+  if ((leaf.moving >= 0) != moving) {
+    const int id = leaf.moving >= 0 ? leaf.moving : IdOf(leaf.node);
+    const LeafLayers layers = layers_[size_t(id)];
     Remove(leaf);
-    leaf = Insert(id, min, max, moving);
+    leaf = Insert(id, min, max, moving, layers.all, layers.triggers != 0);
     return;
   }
-  btDbvt& tree = moving ? moving_ : fixed_;
+  if (moving) {
+    MovingBox& box = moving_[size_t(movingSlot_[size_t(leaf.moving)])];
+    box = MovingBox{{min.x, min.y, min.z}, {max.x, max.y, max.z}, leaf.moving};
+    return;
+  }
   btDbvtVolume volume = Volume(min, max);
-  bool changed = true;
-  if (margin > 0) changed = tree.update(leaf.node, volume, margin);  // leaves the leaf alone while it still fits
-  else tree.update(leaf.node, volume);
-  if (!moving && changed) fixedChanged_ = flatDirty_ = true;
+  fixed_.update(leaf.node, volume);
+  fixedChanged_ = flatDirty_ = true;
+}
+
+void ColliderTree::SetLayers(int id, uint32_t layers, bool trigger) {
+  if (size_t(id) >= layers_.size()) layers_.resize(size_t(id) + 1);
+  const LeafLayers now{layers, trigger ? layers : 0};
+  if (layers_[size_t(id)].all == now.all && layers_[size_t(id)].triggers == now.triggers) return;
+  layers_[size_t(id)] = now;
+  // The flat copy holds the layers under each node.
+  if (size_t(id) >= movingSlot_.size() || movingSlot_[size_t(id)] < 0) flatDirty_ = true;
 }
 
 void ColliderTree::Remove(Leaf& leaf) {
   if (!leaf) return;
-  if (leaf.moving) {
-    moving_.remove(leaf.node);
-    std::erase(movingLeaves_, leaf.node);
+  if (leaf.moving >= 0) {
+    // In order: ray casts meet the moving colliders in the order they started to move.
+    const int slot = movingSlot_[size_t(leaf.moving)];
+    moving_.erase(moving_.begin() + slot);
+    for (size_t i = size_t(slot); i < moving_.size(); ++i) movingSlot_[size_t(moving_[i].id)] = int(i);
+    movingSlot_[size_t(leaf.moving)] = -1;
   } else {
     fixed_.remove(leaf.node);
     fixedChanged_ = flatDirty_ = true;
@@ -61,7 +78,6 @@ void ColliderTree::Remove(Leaf& leaf) {
 }
 
 void ColliderTree::Optimize() {
-  Tidy(moving_, movingInsertsSinceRebuild_);
   // The fixed tree only needs tidying after it changed; each tidying changes its layout.
   if (!fixedChanged_) return;
   Tidy(fixed_, fixedInsertsSinceRebuild_);
@@ -71,6 +87,7 @@ void ColliderTree::Optimize() {
 
 void ColliderTree::Flatten() {
   flat_.clear();
+  flatTriggers_.clear();
   flatItems_.clear();
   flatRootLeaf_ = -1;
   flatDirty_ = false;
@@ -177,10 +194,17 @@ int ColliderTree::BuildBinary(int begin, int end) {
   binary_.emplace_back();
   for (int k = 0; k < 2; ++k) {
     Bounds b;
-    for (int i = k == 0 ? begin : mid; i < (k == 0 ? mid : end); ++i) b.Grow(flatItems_[size_t(i)].min, flatItems_[size_t(i)].max);
+    uint32_t layers = 0, triggers = 0;
+    for (int i = k == 0 ? begin : mid; i < (k == 0 ? mid : end); ++i) {
+      b.Grow(flatItems_[size_t(i)].min, flatItems_[size_t(i)].max);
+      layers |= LayersOf(flatItems_[size_t(i)].id);
+      triggers |= LayersOf(flatItems_[size_t(i)].id, true);
+    }
     BinaryNode& node = binary_[size_t(index)];
     std::copy(b.min, b.min + 3, node.min[k]);
     std::copy(b.max, b.max + 3, node.max[k]);
+    node.layers[k] = layers;
+    node.triggers[k] = triggers;
   }
   const int first = BuildBinary(begin, mid);
   const int second = BuildBinary(mid, end);
@@ -195,11 +219,14 @@ int32_t ColliderTree::Collapse(int32_t binary) {
   struct Slot {
     Bounds box;
     int32_t ref;
+    uint32_t layers = 0, triggers = 0;
   };
   Slot slots[4];
   int count = 0;
   auto take = [&](const BinaryNode& n, int k) {
     slots[count].box.Grow(n.min[k], n.max[k]);
+    slots[count].layers = n.layers[k];
+    slots[count].triggers = n.triggers[k];
     slots[count++].ref = n.child[k];
   };
   take(binary_[size_t(binary)], 0);
@@ -218,6 +245,7 @@ int32_t ColliderTree::Collapse(int32_t binary) {
   }
   const int32_t index = int32_t(flat_.size());
   flat_.emplace_back();
+  flatTriggers_.emplace_back();
   for (int k = 0; k < 4; ++k) {
     FlatNode& f = flat_[size_t(index)];
     for (int a = 0; a < 3; ++a) {
@@ -225,6 +253,8 @@ int32_t ColliderTree::Collapse(int32_t binary) {
       f.hi[a][k] = k < count ? slots[k].box.max[a] : -INFINITY;
     }
     f.child[k] = k < count ? slots[k].ref : ~0;
+    f.layers[k] = k < count ? slots[k].layers : 0;
+    flatTriggers_[size_t(index)].k[k] = k < count ? slots[k].triggers : 0;
   }
   for (int k = 0; k < count; ++k)
     if (slots[k].ref >= 0) {

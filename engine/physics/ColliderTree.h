@@ -1,10 +1,11 @@
 #pragma once
 // Bounding boxes of the colliders, one leaf per collider, for ray casts, sphere overlaps and trigger
-// pairs. Two dynamic AABB trees (Bullet's btDbvt): one for fixed colliders, one for those that move
-// with bodies. Ray casts walk the fixed colliders in a flat tree of their own, split by the surface
-// area heuristic, collapsed to four children a node and laid out depth first in one array, each
-// node holding its children's boxes; it is rebuilt only when a fixed collider changes (a level
-// load). The few moving colliders are tested one by one, layer first.
+// pairs. Fixed colliders sit in a dynamic AABB tree (Bullet's btDbvt), walked through a flat copy:
+// split by the surface area heuristic, collapsed to four children a node and laid out depth first in
+// one array, each node holding its children's boxes and the layers found under each (of all its
+// colliders, and of its triggers apart); the copy is
+// made again only when a fixed collider changes (a level load). The few colliders that move with
+// bodies keep their exact boxes in a plain list, tested one by one, layer first.
 // The walks keep their stacks between calls, so a steady frame's queries allocate nothing.
 #include <BulletCollision/BroadphaseCollision/btDbvt.h>
 
@@ -21,35 +22,42 @@
 
 namespace engine {
 
-class RayFan;
-
 class ColliderTree {
  public:
   struct Leaf {
-    btDbvtNode* node = nullptr;
-    bool moving = false;
-    explicit operator bool() const { return node != nullptr; }
+    btDbvtNode* node = nullptr;  // a fixed leaf
+    int moving = -1;             // the id of a moving leaf
+    explicit operator bool() const { return node != nullptr || moving >= 0; }
   };
 
   ColliderTree() = default;
   ColliderTree(const ColliderTree&) = delete;
   ColliderTree& operator=(const ColliderTree&) = delete;
 
-  Leaf Insert(int id, const Vector3& min, const Vector3& max, bool moving);
-  // Moves a leaf, into the other tree when it starts or stops moving; boxes of moving colliders
-  // are padded by `margin` so small moves cost nothing.
-  void Update(Leaf& leaf, const Vector3& min, const Vector3& max, bool moving, float margin);
+  // `layers` holds the leaf's layer bit: box queries pass by whole subtrees on no layer asked for.
+  Leaf Insert(int id, const Vector3& min, const Vector3& max, bool moving, uint32_t layers, bool trigger);
+  // Moves a leaf, into the other set when it starts or stops moving.
+  void Update(Leaf& leaf, const Vector3& min, const Vector3& max, bool moving);
+  void SetLayers(int id, uint32_t layers, bool trigger);
   void Remove(Leaf& leaf);
   // Rebuilds a tree from scratch after many insertions (a level load); otherwise a little
   // incremental tidying of what changed.
   void Optimize();
-  int LeafCount() const { return fixed_.m_leaves + moving_.m_leaves; }
+  int LeafCount() const { return fixed_.m_leaves + int(moving_.size()); }
 
-  // Calls visit(id) for every leaf whose box overlaps [min, max].
+  // Calls visit(id) for every leaf on one of `layerMask`'s layers (and a trigger, if asked) whose box
+  // overlaps [min, max], in no particular order.
   template <class Visit>
-  void QueryBox(const Vector3& min, const Vector3& max, Visit&& visit) {
-    QueryBox(fixed_, min, max, visit);
-    QueryBox(moving_, min, max, visit);
+  void QueryBox(const Vector3& min, const Vector3& max, uint32_t layerMask, bool triggersOnly, Visit&& visit) {
+    if (flatDirty_) Flatten();
+    if (flatRootLeaf_ >= 0) {
+      const FlatItem& item = flatItems_[0];
+      if ((LayersOf(item.id, triggersOnly) & layerMask) && BoxesMeet(item.min, item.max, min, max)) visit(item.id);
+    } else if (!flat_.empty()) {
+      WalkFlatBox(min, max, layerMask, triggersOnly, visit);
+    }
+    for (const MovingBox& box : moving_)
+      if ((LayersOf(box.id, triggersOnly) & layerMask) && BoxesMeet(box.min, box.max, min, max)) visit(box.id);
   }
 
   // Walks the leaves whose boxes the ray from `origin` along unit `dir` crosses within `maxDistance`,
@@ -62,50 +70,90 @@ class ColliderTree {
     for (int i = 0; i < 3; ++i) inv[i] = std::fabs(dir[i]) > 1e-20f ? 1.0f / dir[i] : std::copysign(1e30f, dir[i]);
     if (flatDirty_) Flatten();
     if (!flat_.empty() || flatRootLeaf_ >= 0) WalkFlat(origin, inv, maxDistance, visit);
-    // The moving colliders are few: a plain pass over their leaves, no tree walk.
-    for (const btDbvtNode* leaf : movingLeaves_) {
-      const int id = IdOf(leaf);
-      if (!accept(id)) continue;
+    // The moving colliders are few: a plain pass over their boxes, no tree walk.
+    for (const MovingBox& box : moving_) {
+      if (!accept(box.id)) continue;
       float entry = 0;
-      if (RayBox(&leaf->volume.Mins()[0], &leaf->volume.Maxs()[0], origin, inv, maxDistance, entry))
-        visit(id, maxDistance);
+      if (RayBox(box.min, box.max, origin, inv, maxDistance, entry)) visit(box.id, maxDistance);
     }
   }
 
  private:
-  friend class RayFan;  // gathers leaves with their boxes
-
   // An inner node of the flat tree: the boxes of up to four children, per axis their minima
   // (lo) and maxima (hi) side by side, so one pass tests all four; 128 bytes, two cache lines.
   // A child reference >= 0 is an inner node, < 0 a leaf (~id). An unused slot has an inverted
   // box (lo = +inf, hi = -inf), which no ray crosses.
+  // layers[k] holds the layer bits found under child k (0 for an unused slot); the trigger layers of
+  // each node sit apart (flatTriggers_, by the same index), as only trigger pairs ask for them.
   struct alignas(64) FlatNode {
     float lo[3][4], hi[3][4];
     int32_t child[4];
+    uint32_t layers[4];
+  };
+  static_assert(sizeof(FlatNode) == 128);
+  struct alignas(16) ChildLayers {
+    uint32_t k[4];
+  };
+  struct LeafLayers {
+    uint32_t all = 0, triggers = 0;
   };
 
-  static int IdOf(const btDbvtNode* leaf) { return int(reinterpret_cast<intptr_t>(leaf->data)); }
+  struct MovingBox {
+    float min[3], max[3];
+    int id;
+  };
+
+  uint32_t LayersOf(int id, bool triggersOnly = false) const {
+    if (size_t(id) >= layers_.size()) return 0;
+    return triggersOnly ? layers_[size_t(id)].triggers : layers_[size_t(id)].all;
+  }
+  // The test of the btDbvt walk this replaced: apart unless no axis separates them.
+  static bool BoxesMeet(const float* mn, const float* mx, const Vector3& min, const Vector3& max) {
+    return !(mn[0] > max.x || mx[0] < min.x || mn[1] > max.y || mx[1] < min.y || mn[2] > max.z || mx[2] < min.z);
+  }
+
+  // Which of a node's four children on `layerMask` have boxes meeting [min, max] (bit k for child k).
+  static int FlatChildrenMeeting(const FlatNode& n, const uint32_t* childLayers, const Vector3& min, const Vector3& max,
+                                 uint32_t layerMask) {
+#if defined(__SSE2__)
+    __m128 apart = _mm_or_ps(_mm_cmpgt_ps(_mm_load_ps(n.lo[0]), _mm_set1_ps(max.x)),
+                             _mm_cmplt_ps(_mm_load_ps(n.hi[0]), _mm_set1_ps(min.x)));
+    apart = _mm_or_ps(apart, _mm_or_ps(_mm_cmpgt_ps(_mm_load_ps(n.lo[1]), _mm_set1_ps(max.y)),
+                                       _mm_cmplt_ps(_mm_load_ps(n.hi[1]), _mm_set1_ps(min.y))));
+    apart = _mm_or_ps(apart, _mm_or_ps(_mm_cmpgt_ps(_mm_load_ps(n.lo[2]), _mm_set1_ps(max.z)),
+                                       _mm_cmplt_ps(_mm_load_ps(n.hi[2]), _mm_set1_ps(min.z))));
+    const __m128i layers = _mm_and_si128(_mm_load_si128(reinterpret_cast<const __m128i*>(childLayers)),
+                                         _mm_set1_epi32(int32_t(layerMask)));
+    const __m128i none = _mm_cmpeq_epi32(layers, _mm_setzero_si128());
+    return ~_mm_movemask_ps(_mm_or_ps(apart, _mm_castsi128_ps(none))) & 15;
+#else
+    int mask = 0;
+    for (int k = 0; k < 4; ++k) {
+      const float mn[3] = {n.lo[0][k], n.lo[1][k], n.lo[2][k]}, mx[3] = {n.hi[0][k], n.hi[1][k], n.hi[2][k]};
+      if ((childLayers[k] & layerMask) && BoxesMeet(mn, mx, min, max)) mask |= 1 << k;
+    }
+    return mask;
+#endif
+  }
 
   template <class Visit>
-  void QueryBox(const btDbvt& tree, const Vector3& min, const Vector3& max, Visit& visit) {
-    if (!tree.m_root) return;
-    stack_.clear();
-    stack_.push_back(tree.m_root);
-    while (!stack_.empty()) {
-      const btDbvtNode* node = stack_.back();
-      stack_.pop_back();
-      const btVector3& mn = node->volume.Mins();
-      const btVector3& mx = node->volume.Maxs();
-      if (mn.x() > max.x || mx.x() < min.x || mn.y() > max.y || mx.y() < min.y || mn.z() > max.z || mx.z() < min.z)
-        continue;
-      if (node->isleaf()) {
-        visit(IdOf(node));
-      } else {
-        stack_.push_back(node->childs[0]);
-        stack_.push_back(node->childs[1]);
+  void WalkFlatBox(const Vector3& min, const Vector3& max, uint32_t layerMask, bool triggersOnly, Visit& visit) {
+    int32_t* refs = flatRefStack_.data();  // a node adds at most four and takes one
+    int top = 0;
+    refs[top++] = 0;
+    while (top > 0) {
+      const int32_t ref = refs[--top];
+      const FlatNode& node = flat_[size_t(ref)];
+      const uint32_t* childLayers = triggersOnly ? flatTriggers_[size_t(ref)].k : node.layers;
+      for (int mask = FlatChildrenMeeting(node, childLayers, min, max, layerMask); mask != 0; mask &= mask - 1) {
+        const int32_t child = node.child[std::countr_zero(unsigned(mask))];
+        if (child < 0) visit(int(~child));
+        else refs[top++] = child;
       }
     }
   }
+
+  static int IdOf(const btDbvtNode* leaf) { return int(reinterpret_cast<intptr_t>(leaf->data)); }
 
   static bool RayBox(const float* mn, const float* mx, const Vector3& origin, const Vector3& inv, float maxDistance,
                      float& entry) {
@@ -226,25 +274,27 @@ class ColliderTree {
   struct BinaryNode {
     float min[2][3], max[2][3];
     int32_t child[2];
+    uint32_t layers[2], triggers[2];
   };
   void Flatten();
   int BuildBinary(int begin, int end);
   int32_t Collapse(int32_t binary);
 
   btDbvt fixed_;
-  btDbvt moving_;
+  std::vector<MovingBox> moving_;  // in the order they started to move
+  std::vector<int> movingSlot_;    // by id: the place in moving_, -1 for none
+  std::vector<LeafLayers> layers_;  // by id
   int fixedInsertsSinceRebuild_ = 0;
-  int movingInsertsSinceRebuild_ = 0;
   bool fixedChanged_ = false;  // since the last tidying
   bool flatDirty_ = true;
   std::vector<FlatNode> flat_;  // inner nodes, the root first
+  std::vector<ChildLayers> flatTriggers_;
   std::vector<FlatItem> flatItems_;
   std::vector<BinaryNode> binary_;
   int flatRootLeaf_ = -1;       // the id when the fixed tree is a single leaf
   std::vector<const btDbvtNode*> stack_;
   std::vector<int32_t> flatRefStack_;
   std::vector<float> flatEntryStack_;
-  std::vector<const btDbvtNode*> movingLeaves_;  // leaves keep their nodes through updates
 };
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/MoveJournal.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/BulletWorld.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Collider.h"
@@ -27,7 +28,6 @@ PhysicsWorld* g_current = nullptr;
 // each collider's transform.
 uint64_t GlobalTransformStamp() { return Transform::GlobalChangeStamp(); }
 
-constexpr float kMovingMargin = 0.05f;  // padding of tree boxes of colliders that move with bodies
 constexpr float kEmptyBodyRadius = 0.01f;
 
 float ShapeVolume(const WorldShape& s) {
@@ -86,20 +86,6 @@ float DragToDamping(float drag) { return std::clamp(1.0f - std::exp(-std::max(dr
 
 }  // namespace
 
-// Pairs the broadphase may form: the layer test, and at least one dynamic body. Nothing reads the
-// contacts of static or kinematic objects among themselves (triggers are found apart), so those
-// pairs never reach the narrow phase. A body changing between kinematic and dynamic leaves and
-// re-enters the world, so its pairs are judged again.
-struct PhysicsWorld::PairFilter final : btOverlapFilterCallback {
-  bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
-    if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) || !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
-      return false;
-    const auto* oa = static_cast<const btCollisionObject*>(a->m_clientObject);
-    const auto* ob = static_cast<const btCollisionObject*>(b->m_clientObject);
-    return !oa->isStaticOrKinematicObject() || !ob->isStaticOrKinematicObject();
-  }
-};
-
 struct PhysicsWorld::ColliderEntry {
   Ref<Collider> collider;
   uint64_t order = 0;  // registration sequence: the order of query results
@@ -115,6 +101,7 @@ struct PhysicsWorld::ColliderEntry {
   bool shapeDirty = true;        // a size, the centre or the trigger flag changed
   bool bulletShapeDirty = true;  // the Bullet shape must be made again
   bool placeStatic = true;       // the static Bullet object must be (re)placed
+  uint64_t shapeVersion = 0;     // new with every refresh of the query shape
   std::unique_ptr<btConvexShape> shape;
   std::unique_ptr<btCollisionObject> object;  // static solid colliders only
   ColliderTree::Leaf leaf;
@@ -143,14 +130,11 @@ PhysicsWorld::PhysicsWorld() {
   configuration_ = std::make_unique<btDefaultCollisionConfiguration>();
   dispatcher_ = std::make_unique<btCollisionDispatcher>(configuration_.get());
   broadphase_ = std::make_unique<btDbvtBroadphase>();
-  pairFilter_ = std::make_unique<PairFilter>();
-  broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(pairFilter_.get());
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-  dynamics_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
-                                                        configuration_.get());
+  dynamics_ = std::make_unique<BulletWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), configuration_.get());
   dynamics_->setGravity(btVector3(0, -9.81f, 0));
   dynamics_->getSolverInfo().m_numIterations = 6;
-  // Sleeping and static objects keep their boxes; moved ones are updated where they move.
+  // Sleeping objects keep their boxes; fixed ones and bodies that did not move keep them too (BulletWorld).
   dynamics_->setForceUpdateAllAabbs(false);
   emptyShape_ = std::make_unique<btSphereShape>(kEmptyBodyRadius);
   runtime_ = Runtime::HasCurrent() ? &Runtime::Current() : nullptr;
@@ -176,6 +160,8 @@ PhysicsWorld& PhysicsWorld::Current() {
 }
 
 void PhysicsWorld::Shutdown() { triggers_.Clear(); }
+
+btDiscreteDynamicsWorld& PhysicsWorld::bullet() { return *dynamics_; }
 
 size_t PhysicsWorld::ContactPairCount() const {
   return size_t(broadphase_->getOverlappingPairCache()->getNumOverlappingPairs());
@@ -211,8 +197,10 @@ void PhysicsWorld::Register(Collider& collider) {
   e.collider = &collider;
   e.order = ++registrationCounter_;
   e.live = true;
+  simulationDirty_ = true;
   collider.worldEntry_ = index;
   e.body = FindBodyFor(collider);
+  ++attachments_;
   if (e.body >= 0) {
     bodies_[size_t(e.body)].colliders.push_back(index);
     bodies_[size_t(e.body)].compoundDirty = true;
@@ -244,6 +232,7 @@ void PhysicsWorld::Unregister(Collider& collider) {
   tree_.Remove(e.leaf);
   rayFilters_[size_t(index)] = RayFilter{};
   e = ColliderEntry{};
+  ++attachments_;
   freeColliders_.push_back(index);
   collider.worldEntry_ = -1;
   queriesDirty_ = scanAll_ = true;
@@ -297,6 +286,8 @@ void PhysicsWorld::Unregister(Rigidbody& body) {
   for (int ci : attached) {
     colliders_[size_t(ci)].body = -1;
     colliders_[size_t(ci)].placeStatic = true;
+    simulationDirty_ = true;
+    ++attachments_;
     if (Collider* c = colliders_[size_t(ci)].collider.Get()) Attach(ci, FindBodyFor(*c));
   }
 }
@@ -358,12 +349,14 @@ void PhysicsWorld::Attach(int colliderIndex, int bodyIndex) {
     }
   }
   e.body = bodyIndex;
+  ++attachments_;
   if (bodyIndex >= 0) {
     RemoveStaticObject(colliderIndex);
     bodies_[size_t(bodyIndex)].colliders.push_back(colliderIndex);
     bodies_[size_t(bodyIndex)].compoundDirty = true;
   } else {
     e.placeStatic = true;
+    simulationDirty_ = true;
   }
   queriesDirty_ = scanAll_ = true;
 }
@@ -420,14 +413,21 @@ bool PhysicsWorld::RefreshShape(int index) {
     e.bulletShapeDirty = true;  // moves between the simulation and the trigger-only side
   }
   if (e.body < 0) e.placeStatic = true;
+  if (e.bulletShapeDirty || e.placeStatic) simulationDirty_ = true;
   shapes_[size_t(index)] = w;
+  e.shapeVersion = ++shapeVersions_;
   e.shapeDirty = false;
   Vector3 min, max;
   w.Bounds(min, max);
   const bool moving = e.body >= 0;
-  if (!e.leaf) e.leaf = tree_.Insert(index, min, max, moving);
-  else tree_.Update(e.leaf, min, max, moving, moving ? kMovingMargin : 0.0f);
-  rayFilters_[size_t(index)] = {1u << (c->gameObject()->layer() & 31), trigger};
+  const uint32_t layerBit = 1u << (c->gameObject()->layer() & 31);
+  if (!e.leaf) {
+    e.leaf = tree_.Insert(index, min, max, moving, layerBit, trigger);
+  } else {
+    tree_.Update(e.leaf, min, max, moving);
+    tree_.SetLayers(index, layerBit, trigger);
+  }
+  rayFilters_[size_t(index)] = {layerBit, trigger};
   return true;
 }
 
@@ -483,8 +483,10 @@ void PhysicsWorld::SyncEntry(size_t i) {
 void PhysicsWorld::RefreshLayers() {
   layerChangeCount_ = GameObject::LayerChangeCount();
   for (size_t i = 0; i < colliders_.size(); ++i)
-    if (const Collider* c = colliders_[i].live ? colliders_[i].collider.Get() : nullptr)
+    if (const Collider* c = colliders_[i].live ? colliders_[i].collider.Get() : nullptr) {
       rayFilters_[i].layerBit = 1u << (c->gameObject()->layer() & 31);
+      if (colliders_[i].leaf) tree_.SetLayers(int(i), rayFilters_[i].layerBit, rayFilters_[i].trigger);
+    }
 }
 
 void PhysicsWorld::SyncQueriesIfNeeded() {
@@ -507,6 +509,7 @@ void PhysicsWorld::RemoveStaticObject(int index) {
   dynamics_->removeCollisionObject(e.object.get());
   e.object.reset();
   e.placeStatic = true;
+  simulationDirty_ = true;
 }
 
 void PhysicsWorld::PlaceStaticObject(int index) {
@@ -537,7 +540,7 @@ void PhysicsWorld::PlaceStaticObject(int index) {
     dynamics_->addCollisionObject(e.object.get(), int(1u << layer), int(mask));
   } else {
     e.object->setWorldTransform(pose);
-    dynamics_->updateSingleAabb(e.object.get());
+    dynamics_->RefreshAabb(*e.object);
   }
   e.placeStatic = false;
 }
@@ -654,20 +657,36 @@ void PhysicsWorld::TeleportBody(int bodyIndex, bool keepVelocity) {
     e.rigid->setAngularVelocity(btVector3(0, 0, 0));
   }
   e.rigid->activate(true);
-  if (e.inWorld) dynamics_->updateSingleAabb(e.rigid.get());
+  if (e.inWorld) dynamics_->RefreshAabb(*e.rigid);
   e.stamp = t->ChangeStamp();
 }
 
 void PhysicsWorld::SyncSimulation(float dt, bool stepping) {
+  // Trigger pairs are sought by the layers the tree holds.
+  if (layerChangeCount_ != GameObject::LayerChangeCount()) RefreshLayers();
   SyncQueries();
+  // The colliders' side only after a change that needs it: a new shape, a fixed collider to place,
+  // other layers or other collision settings. Otherwise a pass over them would change nothing.
+  const bool layersChanged =
+      simLayerChanges_ != GameObject::LayerChangeCount() || simMatrixChanges_ != Layers::CollisionSettingsChangeCount();
+  simLayerChanges_ = GameObject::LayerChangeCount();
+  simMatrixChanges_ = Layers::CollisionSettingsChangeCount();
+  const bool colliders = simulationDirty_ || layersChanged;
   // Bodies whose compounds will change leave the world before any shape they hold is replaced.
-  for (auto& c : colliders_)
-    if (c.live && c.bulletShapeDirty && c.body >= 0) bodies_[size_t(c.body)].compoundDirty = true;
+  if (colliders)
+    for (auto& c : colliders_)
+      if (c.live && c.bulletShapeDirty && c.body >= 0) bodies_[size_t(c.body)].compoundDirty = true;
   for (auto& b : bodies_)
     if (b.live && b.compoundDirty && b.inWorld) {
       dynamics_->removeRigidBody(b.rigid.get());
       b.inWorld = false;
     }
+  if (colliders) SyncColliderObjects();
+  simulationDirty_ = false;
+  SyncSimulationBodies(dt, stepping, layersChanged);
+}
+
+void PhysicsWorld::SyncColliderObjects() {
   for (size_t i = 0; i < colliders_.size(); ++i) {
     ColliderEntry& c = colliders_[i];
     if (!c.live) continue;
@@ -683,13 +702,18 @@ void PhysicsWorld::SyncSimulation(float dt, bool stepping) {
     }
     if (c.placeStatic) PlaceStaticObject(int(i));
   }
+}
+
+void PhysicsWorld::SyncSimulationBodies(float dt, bool stepping, bool layersChanged) {
   for (size_t i = 0; i < bodies_.size(); ++i) {
     BodyEntry& b = bodies_[i];
     if (!b.live) continue;
     Rigidbody* rb = b.body.Get();
     if (!rb) continue;
-    const int layer = rb->gameObject()->layer();
-    if (layer != b.layer || Layers::CollisionMask(layer) != b.collisionMask) b.settingsDirty = true;
+    if (layersChanged) {
+      const int layer = rb->gameObject()->layer();
+      if (layer != b.layer || Layers::CollisionMask(layer) != b.collisionMask) b.settingsDirty = true;
+    }
     if (b.compoundDirty) RebuildBody(int(i));
     else if (b.settingsDirty) ApplyBodySettings(int(i));
     btRigidBody& r = *b.rigid;
@@ -779,7 +803,7 @@ void PhysicsWorld::WriteBack(int bodyIndex) {
     const btVector3 w = r.getAngularVelocity();
     if (w.length2() > rb->maxAngularVelocity_ * rb->maxAngularVelocity_)
       r.setAngularVelocity(w * (rb->maxAngularVelocity_ / w.length()));
-    dynamics_->updateSingleAabb(&r);
+    dynamics_->RefreshAabb(r);
   }
   Transform* t = rb->transform();
   // A fully frozen rotation is not written at all: writing renormalises it by a rounding step.
@@ -806,37 +830,62 @@ void PhysicsWorld::FindTriggerPairs() {
   // taken once, oriented as a walk from every trigger would take it (the trigger first; of two
   // triggers, the one registered at the lower index), so the overlap test sees the same order.
   triggers_.BeginStep();
+  previousPairTests_.swap(pairTests_);
+  pairTests_.clear();
+  if (movingCollidersAt_ != attachments_) {
+    movingCollidersAt_ = attachments_;
+    movingColliders_.clear();
+    for (size_t i = 0; i < colliders_.size(); ++i)
+      if (colliders_[i].live && colliders_[i].body >= 0) movingColliders_.push_back(int(i));
+  }
   auto consider = [this](size_t i, size_t j) {
     const ColliderEntry& a = colliders_[i];
     const ColliderEntry& b = colliders_[j];
     Collider* ca = a.collider.Get();
     Collider* cb = b.collider.Get();
     if (!ca || !cb || !Layers::GetCollision(ca->gameObject()->layer(), cb->gameObject()->layer())) return;
-    if (ShapesOverlap(shapes_[i], shapes_[j])) triggers_.Add(*ca, a.order, *cb, b.order);
+    if (ShapesOverlapCached(int(i), int(j))) triggers_.Add(*ca, a.order, *cb, b.order);
   };
-  for (size_t i = 0; i < colliders_.size(); ++i) {
+  for (int moving : movingColliders_) {
+    const size_t i = size_t(moving);
     const ColliderEntry& a = colliders_[i];
     if (!a.live || a.body < 0 || !a.collider.Get()) continue;
     Vector3 min, max;
     shapes_[i].Bounds(min, max);
-    candidates_.clear();
-    tree_.QueryBox(min, max, [this](int id) { candidates_.push_back(id); });
-    for (int found : candidates_) {
+    // Only layers this one meets can pair with it, and a collider that is no trigger pairs with
+    // triggers only. The pairs are sorted before they are used, so the walk's order does not matter.
+    const uint32_t meets = Layers::CollisionMask(a.collider->gameObject()->layer());
+    tree_.QueryBox(min, max, meets, !a.trigger, [&](int found) {
       const size_t j = size_t(found);
-      if (j == i) continue;
+      if (j == i) return;
       const ColliderEntry& b = colliders_[j];
-      if (!b.live) continue;
+      if (!b.live) return;
       if (b.body < 0 && b.trigger) {  // a static trigger: this moving collider is its partner
         if (a.trigger && i < j) consider(i, j);
         else consider(j, i);
-        continue;
+        return;
       }
-      if (!a.trigger) continue;                   // moving non-triggers only partner static triggers
-      if (b.trigger && j < i) continue;           // two moving triggers: the pair is taken from the first
-      if (a.body == b.body) continue;             // parts of one body
+      if (!a.trigger) return;              // moving non-triggers only partner static triggers
+      if (b.trigger && j < i) return;      // two moving triggers: the pair is taken from the first
+      if (a.body == b.body) return;        // parts of one body
       consider(i, j);
-    }
+    });
   }
+  std::sort(pairTests_.begin(), pairTests_.end());  // a handful: for the next step's look-ups
+}
+
+// ShapesOverlap depends on the two shapes only: a pair whose shapes were not refreshed since the
+// last step's test gets that test's answer.
+bool PhysicsWorld::ShapesOverlapCached(int a, int b) {
+  const uint64_t va = colliders_[size_t(a)].shapeVersion, vb = colliders_[size_t(b)].shapeVersion;
+  PairTest test{a, b, va, vb, false};
+  const auto last = std::lower_bound(previousPairTests_.begin(), previousPairTests_.end(), test);
+  if (last != previousPairTests_.end() && last->a == a && last->b == b && last->versionA == va && last->versionB == vb)
+    test.overlap = last->overlap;
+  else
+    test.overlap = ShapesOverlap(shapes_[size_t(a)], shapes_[size_t(b)]);
+  pairTests_.push_back(test);
+  return test.overlap;
 }
 
 // ---- queries ----
@@ -883,7 +932,7 @@ void PhysicsWorld::OverlapSphere(const Vector3& centre, float radius, uint32_t l
   SyncQueriesIfNeeded();
   candidates_.clear();
   // Layer and trigger first, from the compact filters: most boxes in reach are walls of other layers.
-  tree_.QueryBox(centre - Vector3(radius), centre + Vector3(radius), [&](int id) {
+  tree_.QueryBox(centre - Vector3(radius), centre + Vector3(radius), layerMask, false, [&](int id) {
     const RayFilter filter = rayFilters_[size_t(id)];
     if ((filter.layerBit & layerMask) && (hitTriggers || !filter.trigger)) candidates_.push_back(id);
   });

@@ -25,7 +25,6 @@
 #include "engine/physics/ShapeQueries.h"
 #include "engine/physics/TriggerTracker.h"
 
-class btBroadphaseInterface;
 class btCollisionConfiguration;
 class btCollisionDispatcher;
 class btCollisionObject;
@@ -35,9 +34,11 @@ class btConstraintSolver;
 class btConvexShape;
 class btDiscreteDynamicsWorld;
 class btRigidBody;
+struct btDbvtBroadphase;
 
 namespace engine {
 
+class BulletWorld;
 class Collider;
 class RayFan;
 class Rigidbody;
@@ -70,7 +71,7 @@ class PhysicsWorld final : public EngineModule {
   void SetGravity(const Vector3& value);
 
   // The Bullet world, for tools and benchmarks; call SyncTransforms first.
-  btDiscreteDynamicsWorld& bullet() { return *dynamics_; }
+  btDiscreteDynamicsWorld& bullet();
   size_t TriggerPairCount() const { return triggers_.PairCount(); }
   // Pairs of simulated objects whose boxes overlap (each with a dynamic body among them).
   size_t ContactPairCount() const;
@@ -94,13 +95,14 @@ class PhysicsWorld final : public EngineModule {
   friend class RayFan;  // gathers from the tree and the shapes directly
   struct ColliderEntry;
   struct BodyEntry;
-  struct PairFilter;
 
   // Transforms in: the query side (tree and shapes), then the Bullet side.
   void SyncQueries();
   void SyncEntry(size_t colliderIndex);
   void SyncQueriesIfNeeded();
   void SyncSimulation(float dt, bool stepping);
+  void SyncColliderObjects();
+  void SyncSimulationBodies(float dt, bool stepping, bool layersChanged);
   bool RefreshShape(int index);
   void PlaceStaticObject(int index);
   void RemoveStaticObject(int index);
@@ -116,10 +118,9 @@ class PhysicsWorld final : public EngineModule {
 
   std::unique_ptr<btCollisionConfiguration> configuration_;
   std::unique_ptr<btCollisionDispatcher> dispatcher_;
-  std::unique_ptr<PairFilter> pairFilter_;  // declared before the broadphase, which uses it
-  std::unique_ptr<btBroadphaseInterface> broadphase_;
+  std::unique_ptr<btDbvtBroadphase> broadphase_;
   std::unique_ptr<btConstraintSolver> solver_;
-  std::unique_ptr<btDiscreteDynamicsWorld> dynamics_;
+  std::unique_ptr<BulletWorld> dynamics_;
   std::unique_ptr<btCollisionShape> emptyShape_;  // stands in for bodies without solid colliders
 
   std::vector<ColliderEntry> colliders_;
@@ -138,10 +139,26 @@ class PhysicsWorld final : public EngineModule {
   ColliderTree tree_;
   TriggerTracker triggers_;
   std::vector<int> candidates_;
+  // Trigger pairs: the colliders on bodies (rebuilt after registrations and attachments), and each
+  // step's shape tests with the shape versions they saw, so a pair of unchanged shapes is not
+  // tested again.
+  struct PairTest {
+    int a = 0, b = 0;
+    uint64_t versionA = 0, versionB = 0;
+    bool overlap = false;
+    bool operator<(const PairTest& o) const { return a != o.a ? a < o.a : b < o.b; }
+  };
+  bool ShapesOverlapCached(int a, int b);
+  std::vector<int> movingColliders_;
+  uint64_t attachments_ = 0, movingCollidersAt_ = ~0ull;
+  uint64_t shapeVersions_ = 0;
+  std::vector<PairTest> pairTests_, previousPairTests_;
   std::vector<int> movedEntries_;  // collider entries whose transforms moved, for the next sync
   bool scanAll_ = true;            // a change other than a move: the next sync reads every entry
   uint64_t journalEpoch_ = 0;      // the move journal's epoch this world last read in full
 
+  bool simulationDirty_ = true;  // a collider's Bullet shape or fixed object is due
+  uint64_t simLayerChanges_ = ~0ull, simMatrixChanges_ = ~0ull;  // as the Bullet side last saw them
   uint64_t registrationCounter_ = 0;
   uint64_t syncedTransformStamp_ = 0;
   bool queriesDirty_ = true;

@@ -10,8 +10,6 @@
 #include <cstdint>
 #include <cstring>
 
-#include <BulletCollision/BroadphaseCollision/btDbvt.h>
-
 #include "engine/physics/PhysicsWorld.h"
 
 namespace engine {
@@ -58,33 +56,21 @@ void RayFan::GatherFrom(PhysicsWorld& world, bool hitTriggers) {
   // rounding of the rays' own arithmetic can reach a box left out.
   const Vector3 min = origin - Vector3(reach + kReachPadding), max = origin + Vector3(reach + kReachPadding);
   const PhysicsWorld::RayFilter* filters = world.rayFilters_.data();
-  for (const btDbvt* tree : {&world.tree_.fixed_, &world.tree_.moving_}) {
-    if (!tree->m_root) continue;
-    stack_.clear();
-    stack_.push_back(tree->m_root);
-    while (!stack_.empty()) {
-      const btDbvtNode* node = stack_.back();
-      stack_.pop_back();
-      const btVector3& lo = node->volume.Mins();
-      const btVector3& hi = node->volume.Maxs();
-      if (lo.x() > max.x || hi.x() < min.x || lo.y() > max.y || hi.y() < min.y || lo.z() > max.z || hi.z() < min.z)
-        continue;
-      if (!node->isleaf()) {
-        stack_.push_back(node->childs[0]);
-        stack_.push_back(node->childs[1]);
-        continue;
-      }
-      const int id = int(reinterpret_cast<intptr_t>(node->data));
-      const PhysicsWorld::RayFilter f = filters[id];
-      if (!(f.layerBit & layerMask) || (f.trigger && !hitTriggers)) continue;
-      shapes_.push_back(world.shapes_[size_t(id)]);
-      RelativeBox& box = boxes_.emplace_back();
-      for (int a = 0; a < 3; ++a) {
-        box.lo[a] = lo[a] - origin[a];
-        box.hi[a] = hi[a] - origin[a];
-      }
+  world.tree_.QueryBox(min, max, layerMask, false, [&](int id) {
+    const PhysicsWorld::RayFilter f = filters[id];
+    if (!(f.layerBit & layerMask) || (f.trigger && !hitTriggers)) return;
+    const WorldShape& shape = world.shapes_[size_t(id)];
+    shapes_.push_back(shape);
+    // The tree holds each collider's box as its shape's bounds, so these are the boxes a ray
+    // cast through the tree tests.
+    Vector3 lo, hi;
+    shape.Bounds(lo, hi);
+    RelativeBox& box = boxes_.emplace_back();
+    for (int a = 0; a < 3; ++a) {
+      box.lo[a] = lo[a] - origin[a];
+      box.hi[a] = hi[a] - origin[a];
     }
-  }
+  });
 }
 
 RayFan::Hit RayFan::Cast(const Vector3& direction, float maxDistance) const {

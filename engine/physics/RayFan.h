@@ -1,10 +1,10 @@
 #pragma once
 // Many ray casts from one origin within a known reach, such as a vision cone's scan: the colliders
-// on the mask whose boxes come within reach are gathered once, with the very boxes the query tree
-// holds for them, and rays then test only those boxes, four rays at a time, before the exact shape
-// test. A cast finds the nearest entry of the shapes whose boxes it crosses, by the same
-// arithmetic: the hit Physics::Raycast finds by walking the whole tree (the same to the bit in the
-// tests and over every cone of the level tour).
+// on the mask whose boxes come within reach are gathered once (one box query of the tree), with
+// the very boxes the tree holds for them, and rays then test only those boxes, four rays at a
+// time, before the exact shape test. A cast finds the nearest entry of the shapes whose boxes it
+// crosses, by the same arithmetic: the hit Physics::Raycast finds by walking the whole tree (the
+// same to the bit in the tests and over every cone of the level tour).
 // The gathered shapes are copies: cast right after gathering, before anything moves. The storage
 // is kept from one gathering to the next, so a steady frame allocates nothing.
 #include <cstdint>
@@ -14,8 +14,6 @@
 #include "engine/core/Math.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/ShapeQueries.h"
-
-struct btDbvtNode;
 
 namespace engine {
 
@@ -67,7 +65,6 @@ class RayFan {
   bool gathered_ = false;
   std::vector<WorldShape> shapes_, previousShapes_;
   std::vector<RelativeBox> boxes_, previousBoxes_;
-  std::vector<const btDbvtNode*> stack_;
 };
 
 }  // namespace engine

@@ -242,5 +242,57 @@ TEST_F(Queries, RaysAgreeWithATestOfEveryBoxAsTheSceneChanges) {
   castAll("layers back");
 }
 
+// Sphere overlaps of a crowded scene on three layers (triggers among them) against a test of every
+// box, for masks of one, two and all layers, while boxes are relayered, moved and put on bodies.
+TEST_F(Queries, SphereOverlapsAgreeWithATestOfEveryBoxAsTheSceneChanges) {
+  std::vector<GameObject*> boxes;
+  uint32_t seed = 777;
+  auto rnd = [&](float lo, float hi) {
+    seed = seed * 1664525u + 1013904223u;
+    return lo + (hi - lo) * float(seed >> 8) / float(1u << 24);
+  };
+  const int layers[] = {kPlayerLayer, kGuardLayer, kObstacleLayer};
+  for (int i = 0; i < 150; ++i)
+    boxes.push_back(Box("B" + std::to_string(i), Vector3(rnd(-10, 10), rnd(0, 2), rnd(-10, 10)),
+                        Vector3(rnd(0.3f, 2), rnd(0.3f, 2), rnd(0.3f, 2)), layers[i % 3], i % 7 == 0));
+  auto expected = [&](const Vector3& centre, float radius, uint32_t mask, bool triggers) {
+    std::vector<std::string> names;  // in the order the boxes were switched on, as the query gives them
+    for (GameObject* b : boxes) {
+      auto* box = b->GetComponent<BoxCollider>();
+      if (!(mask & (1u << b->layer())) || (box->isTrigger() && !triggers)) continue;
+      const Vector3 c = b->transform()->position(), h = box->size() * 0.5f;
+      const Vector3 nearest = glm::clamp(centre, c - h, c + h);
+      if (glm::dot(nearest - centre, nearest - centre) < radius * radius) names.push_back(b->name());
+    }
+    return names;
+  };
+  std::vector<Collider*> found;
+  auto overlapAll = [&](const char* when) {
+    const uint32_t masks[] = {1u << kPlayerLayer, (1u << kGuardLayer) | (1u << kObstacleLayer), Physics::AllLayers};
+    for (int i = 0; i < 120; ++i) {
+      const Vector3 centre(rnd(-11, 11), rnd(0, 2), rnd(-11, 11));
+      const float radius = rnd(0.5f, 6);
+      const uint32_t mask = masks[i % 3];
+      const bool triggers = i % 2 == 0;
+      Physics::OverlapSphereNonAlloc(centre, radius, found, mask,
+                                     triggers ? QueryTriggerInteraction::Collide : QueryTriggerInteraction::Ignore);
+      std::vector<std::string> got;
+      for (Collider* c : found) got.push_back(c->name());
+      ASSERT_EQ(got, expected(centre, radius, mask, triggers)) << when << " sphere " << i;
+    }
+  };
+  overlapAll("built");
+  Step();
+  overlapAll("after a step");
+  for (int i = 0; i < 30; ++i) boxes[size_t(i)]->SetLayer(layers[(i + 1) % 3]);
+  overlapAll("relayered");
+  for (int i = 30; i < 45; ++i) boxes[size_t(i)]->AddComponent<Rigidbody>()->SetIsKinematic(true);
+  Step();
+  overlapAll("on bodies");
+  for (int i = 30; i < 45; ++i) boxes[size_t(i)]->transform()->SetPosition(Vector3(rnd(-10, 10), 1, rnd(-10, 10)));
+  for (int i = 30; i < 40; ++i) boxes[size_t(i)]->SetLayer(layers[i % 3]);
+  overlapAll("bodies moved and relayered");
+}
+
 }  // namespace
 }  // namespace physics_test

@@ -141,6 +141,33 @@ TEST_F(Triggers, GrowingATriggerAtRunTimeReachesWhatItNowCovers) {
   EXPECT_EQ(Walk(guard, {0.0f})[0], "Exit Reach <- Guard");
 }
 
+// Nothing moves between these steps: the overlap answers of a step before must not hide a change of
+// size or a trigger flag turned off. The walker stands off the sphere's diagonal, where their boxes
+// overlap at either size and only the shapes tell.
+TEST_F(Triggers, AWalkerStandingStillStaysUntilTheVolumeShrinksAwayOrStopsBeingATrigger) {
+  GameObject* zone = Sphere("Zone", Vector3(0, 1, 0), 1.5f, kObstacleLayer, true);
+  Listen(zone);
+  Walker("Guard", Vector3(1.2f, 1, 1.2f), kGuardLayer);  // 1.70 from the centre, radius 0.5
+  auto stepLog = [&] {
+    log.clear();
+    Step();
+    std::sort(log.begin(), log.end());
+    std::string line;
+    for (const auto& l : log) line += (line.empty() ? "" : "; ") + l;
+    return line;
+  };
+  EXPECT_EQ(stepLog(), "Enter Zone <- Guard");
+  EXPECT_EQ(stepLog(), "Stay Zone <- Guard");
+  EXPECT_EQ(stepLog(), "Stay Zone <- Guard");
+  zone->GetComponent<SphereCollider>()->SetRadius(1.0f);
+  EXPECT_EQ(stepLog(), "Exit Zone <- Guard");
+  EXPECT_EQ(stepLog(), "");
+  zone->GetComponent<SphereCollider>()->SetRadius(1.5f);
+  EXPECT_EQ(stepLog(), "Enter Zone <- Guard");
+  zone->GetComponent<SphereCollider>()->SetIsTrigger(false);
+  EXPECT_EQ(stepLog(), "Exit Zone <- Guard");
+}
+
 TEST_F(Triggers, TwoTriggersOnBodiesReportTheirPairOnce) {
   GameObject* a = Sphere("A", Vector3(0, 0, 0), 1.0f, 0, true);
   a->AddComponent<Rigidbody>()->SetIsKinematic(true);
