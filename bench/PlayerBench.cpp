@@ -9,7 +9,7 @@
 //    into the stream every second, breaking apart and sinking. Reports the allocations per frame
 //    (explosions are new copies of their templates).
 //  - BM_FieldOfView: one cone's detection (the player in its radius behind a wall) and the rebuild
-//    of its mesh, with walls cutting it.
+//    of its mesh, with walls cutting it (the guard turning a tenth of a degree each time).
 //  - BM_FrameGuards/N: whole frames of a walled corridor watched by N turning cones (1, 8, 32,
 //    128), so the cost of each further guard shows ("us_per_guard" is the frame over N).
 #include <benchmark/benchmark.h>
@@ -245,7 +245,10 @@ static void BM_FieldOfView(benchmark::State& state) {
     cone->LateUpdate();
   }
   const long before = testsupport::Allocations();
+  int turns = 0;
   for (auto _ : state) {
+    // Turned by a tenth of a degree and back in turn: a cone that did not move would keep its mesh.
+    guard->transform()->SetEulerAngles(Vector3(0, (turns++ & 1) ? 0.1f : 0.0f, 0));
     cone->Update();
     cone->LateUpdate();
   }

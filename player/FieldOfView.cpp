@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "engine/core/GameObject.h"
@@ -41,21 +42,30 @@ Vector3 FieldOfView::DirFromAngle(float angleInDegrees, bool angleIsGlobal) cons
 }
 
 FieldOfView::ViewCastInfo FieldOfView::ViewCast(float globalAngle) const {
-  const Vector3 dir = DirFromAngle(globalAngle, true);
-  const Vector3 origin = transform()->position();
-  RaycastHit hit;
-  if (Physics::Raycast(origin, dir, hit, ViewRadius, m_ObstacleMask)) return {true, hit.point, hit.distance, globalAngle};
-  return {false, origin + dir * ViewRadius, ViewRadius, globalAngle};
+  RayFan fan;
+  fan.Gather(transform()->position(), ViewRadius, m_ObstacleMask);
+  return ViewCast(fan, globalAngle);
 }
 
-FieldOfView::EdgeInfo FieldOfView::FindEdge(ViewCastInfo minViewCast, ViewCastInfo maxViewCast) const {
+FieldOfView::ViewCastInfo FieldOfView::ViewCast(const RayFan& fan, float globalAngle) const {
+  const Vector3 dir = DirFromAngle(globalAngle, true);
+  return ToViewCast(fan, fan.Cast(dir, ViewRadius), dir, globalAngle);
+}
+
+FieldOfView::ViewCastInfo FieldOfView::ToViewCast(const RayFan& fan, const RayFan::Hit& hit, const Vector3& dir,
+                                                  float globalAngle) const {
+  if (hit.hit) return {true, hit.point, hit.distance, globalAngle};
+  return {false, fan.origin() + dir * ViewRadius, ViewRadius, globalAngle};
+}
+
+FieldOfView::EdgeInfo FieldOfView::FindEdge(const RayFan& fan, ViewCastInfo minViewCast, ViewCastInfo maxViewCast) const {
   float minAngle = minViewCast.angle;
   float maxAngle = maxViewCast.angle;
   Vector3 minPoint = Vec3::zero;
   Vector3 maxPoint = Vec3::zero;
   for (int i = 0; i < m_EdgeResolveIterations; ++i) {
     const float angle = (minAngle + maxAngle) / 2;
-    const ViewCastInfo cast = ViewCast(angle);
+    const ViewCastInfo cast = ViewCast(fan, angle);
     // Always judged against the ray passed in, not the latest cast on its side.
     const bool thresholdExceeded = std::fabs(minViewCast.dst - cast.dst) > m_EdgeDstThreshold;
     if (cast.hit == minViewCast.hit && !thresholdExceeded) {
@@ -141,22 +151,50 @@ void FieldOfView::LateUpdate() {
   if (RenderWorld::Current().drawn()) DrawFieldOfView();
 }
 
+FieldOfView::MeshInputs FieldOfView::CurrentMeshInputs() const {
+  static_assert(sizeof(MeshInputs) == 29 * 4, "compared bit for bit: no padding");
+  MeshInputs inputs;
+  std::memset(&inputs, 0, sizeof inputs);
+  inputs.localToWorld = transform()->localToWorldMatrix();
+  inputs.rotation = transform()->rotation();
+  inputs.position = transform()->position();
+  inputs.viewAngle = ViewAngle;
+  inputs.viewRadius = ViewRadius;
+  inputs.meshResolution = m_MeshResolution;
+  inputs.edgeDstThreshold = m_EdgeDstThreshold;
+  inputs.maskCutawayDst = m_MaskCutawayDst;
+  inputs.edgeResolveIterations = m_EdgeResolveIterations;
+  return inputs;
+}
+
 void FieldOfView::DrawFieldOfView() {
+  const bool obstaclesChanged = m_Fan.Gather(transform()->position(), ViewRadius, m_ObstacleMask);
+  const MeshInputs inputs = CurrentMeshInputs();
+  if (!obstaclesChanged && viewMesh && viewMesh->Version() == m_MeshBuiltVersion &&
+      std::memcmp(&inputs, &m_MeshBuiltFrom, sizeof inputs) == 0)
+    return;  // the guard stood still among still obstacles: last frame's mesh is this frame's
   // Half-way cases round to the even neighbour, as the default rounding mode does.
   const int stepCount = int(std::nearbyint(ViewAngle * m_MeshResolution));
   // A closed cone (no steps) casts its single ray straight ahead instead of dividing by zero.
   const float stepAngleSize = stepCount > 0 ? ViewAngle / float(stepCount) : 0.0f;
   const float yaw = transform()->eulerAngles().y;
 
+  // The scan's rays all at once (four at a time through the fan), then its edges in order.
+  m_ScanDirections.resize(size_t(stepCount) + 1);
+  m_ScanHits.resize(size_t(stepCount) + 1);
+  for (int i = 0; i <= stepCount; ++i)
+    m_ScanDirections[size_t(i)] = DirFromAngle(yaw - ViewAngle / 2 + stepAngleSize * float(i), true);
+  m_Fan.Cast(m_ScanDirections, ViewRadius, m_ScanHits);
+
   m_ViewPoints.clear();
   ViewCastInfo oldViewCast;
   for (int i = 0; i <= stepCount; ++i) {
     const float angle = yaw - ViewAngle / 2 + stepAngleSize * float(i);
-    const ViewCastInfo newViewCast = ViewCast(angle);
+    const ViewCastInfo newViewCast = ToViewCast(m_Fan, m_ScanHits[size_t(i)], m_ScanDirections[size_t(i)], angle);
     if (i > 0) {
       const bool edgeDstThresholdExceeded = std::fabs(oldViewCast.dst - newViewCast.dst) > m_EdgeDstThreshold;
       if (oldViewCast.hit != newViewCast.hit || (oldViewCast.hit && newViewCast.hit && edgeDstThresholdExceeded)) {
-        const EdgeInfo edge = FindEdge(oldViewCast, newViewCast);
+        const EdgeInfo edge = FindEdge(m_Fan, oldViewCast, newViewCast);
         if (edge.pointA != Vec3::zero) m_ViewPoints.push_back(edge.pointA);
         if (edge.pointB != Vec3::zero) m_ViewPoints.push_back(edge.pointB);
       }
@@ -167,24 +205,31 @@ void FieldOfView::DrawFieldOfView() {
 
   const int pointCount = int(m_ViewPoints.size());
   m_Vertices.resize(size_t(pointCount) + 1);
-  m_Triangles.resize(pointCount > 1 ? size_t(pointCount - 1) * 3 : 0);
   m_Vertices[0] = Vec3::zero;
   const Vector3 cutaway(0, 0, m_MaskCutawayDst);
   // One world-to-local matrix for the whole cone, not an inverse per vertex.
   const Matrix4 worldToLocal = glm::inverse(transform()->localToWorldMatrix());
-  for (int k = 0; k < pointCount; ++k) {
+  for (int k = 0; k < pointCount; ++k)
     m_Vertices[size_t(k) + 1] = Vector3(worldToLocal * Vector4(m_ViewPoints[size_t(k)], 1)) + cutaway;
-    if (k < pointCount - 1) {
+  if (!viewMesh) return;
+  // The triangles fan out from the origin, so they depend on the count alone: a mesh left as the
+  // last build made it, with as many vertices, keeps them.
+  if (viewMesh->Version() == m_MeshBuiltVersion && viewMesh->vertexCount() == pointCount + 1) {
+    viewMesh->SetVertices(m_Vertices);
+  } else {
+    m_Triangles.resize(pointCount > 1 ? size_t(pointCount - 1) * 3 : 0);
+    for (int k = 0; k + 1 < pointCount; ++k) {
       m_Triangles[size_t(k) * 3] = 0;
       m_Triangles[size_t(k) * 3 + 1] = k + 1;
       m_Triangles[size_t(k) * 3 + 2] = k + 2;
     }
+    viewMesh->Clear();
+    viewMesh->SetVertices(m_Vertices);
+    viewMesh->SetTriangles(m_Triangles);
   }
-  if (!viewMesh) return;
-  viewMesh->Clear();
-  viewMesh->SetVertices(m_Vertices);
-  viewMesh->SetTriangles(m_Triangles);
   viewMesh->RecalculateNormals();
+  m_MeshBuiltFrom = inputs;
+  m_MeshBuiltVersion = viewMesh->Version();
 }
 
 void FieldOfView::OnDestroy() { Tween::Kill(this); }

@@ -9,6 +9,7 @@
 //  - A killed guard's cone (DestroyFOV) closes and never detects again.
 // The buffers of the scan and of the mesh are kept between frames, so a steady frame allocates
 // nothing.
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/physics/LayerMask.h"
+#include "engine/physics/RayFan.h"
 
 namespace engine {
 class Collider;
@@ -65,7 +67,6 @@ class FieldOfView : public engine::Behaviour {
   // unless the angle is global.
   engine::Vector3 DirFromAngle(float angleInDegrees, bool angleIsGlobal) const;
   ViewCastInfo ViewCast(float globalAngle) const;
-  EdgeInfo FindEdge(ViewCastInfo minViewCast, ViewCastInfo maxViewCast) const;
   // How far a point is from being seen by this cone, by the same rule as a catch: the largest of
   // its distance beyond ViewRadius, its sideways distance outside ViewAngle and its depth behind
   // an obstacle. 0 when the cone would see it; a closed cone sees nothing (infinity).
@@ -80,8 +81,30 @@ class FieldOfView : public engine::Behaviour {
   void FindVisibleTargets();
   void Catch(GameManager& i_GameManager, const engine::Vector3& i_Target);
   void DrawFieldOfView();
+  // The scan's rays go through a fan gathered once for the whole cone.
+  ViewCastInfo ViewCast(const engine::RayFan& fan, float globalAngle) const;
+  ViewCastInfo ToViewCast(const engine::RayFan& fan, const engine::RayFan::Hit& hit, const engine::Vector3& dir,
+                          float globalAngle) const;
+  EdgeInfo FindEdge(const engine::RayFan& fan, ViewCastInfo minViewCast, ViewCastInfo maxViewCast) const;
+
+  // What the scan reads besides the obstacles in reach, kept bit for bit from the last mesh
+  // built: when neither this nor the gathered obstacles changed, the scan would write the very
+  // same mesh again.
+  struct MeshInputs {
+    engine::Matrix4 localToWorld;
+    engine::Quaternion rotation;
+    engine::Vector3 position;
+    float viewAngle, viewRadius, meshResolution, edgeDstThreshold, maskCutawayDst;
+    int edgeResolveIterations;
+  };
+  MeshInputs CurrentMeshInputs() const;
 
   std::vector<engine::Collider*> m_TargetsInRadius;  // reused every frame
+  engine::RayFan m_Fan;
+  MeshInputs m_MeshBuiltFrom{};
+  uint64_t m_MeshBuiltVersion = 0;  // the mesh's version after the last build; 0: none
+  std::vector<engine::Vector3> m_ScanDirections;
+  std::vector<engine::RayFan::Hit> m_ScanHits;
   std::vector<engine::Vector3> m_ViewPoints;
   std::vector<engine::Vector3> m_Vertices;
   std::vector<int> m_Triangles;

@@ -40,6 +40,7 @@ namespace engine {
 
 class BulletWorld;
 class Collider;
+class RayFan;
 class Rigidbody;
 struct RaycastHit;
 
@@ -91,6 +92,7 @@ class PhysicsWorld final : public EngineModule {
   void ApplyVelocityChange(Rigidbody& body, const Vector3& linear, const Vector3& angular);
 
  private:
+  friend class RayFan;  // gathers from the tree and the shapes directly
   struct ColliderEntry;
   struct BodyEntry;
 

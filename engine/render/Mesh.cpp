@@ -136,8 +136,11 @@ void Mesh::RecalculateBounds() {
     bounds_ = AxisAlignedBox{};
     return;
   }
-  bounds_.min = bounds_.max = vertices_[0];
-  for (const Vector3& v : vertices_) bounds_.Encapsulate(v);
+  // Grown in a local box: the vertices and the member box are both floats, so growing the member
+  // in place would store and reload it for every vertex.
+  AxisAlignedBox box{vertices_[0], vertices_[0]};
+  for (const Vector3& v : vertices_) box.Encapsulate(v);
+  bounds_ = box;
 }
 
 }  // namespace engine

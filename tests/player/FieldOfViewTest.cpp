@@ -2,6 +2,7 @@
 // and the cone mesh with its rays and edges.
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "engine/platform/Application.h"
 #include "engine/render/Mesh.h"
@@ -223,6 +224,52 @@ TEST_F(FieldOfViewWorld, AWallCutsTheConeAndTheEdgeSearchPutsPointsOnBothSidesOf
   }
   EXPECT_TRUE(foundMiss) << "a ray end just beside the corner, at full length";
   EXPECT_TRUE(foundHit) << "a ray end on the wall just past its corner";
+}
+
+// A mesh is kept only while it would come out the same: any change to what the scan reads rebuilds
+// it; changes out of the cone's reach or on other layers do not.
+TEST_F(FieldOfViewWorld, AStillGuardAmongStillWallsKeepsItsMeshUntilSomethingInReachChanges) {
+  Sweeper s = Guard();
+  engine::GameObject* wall = Wall(Vector3(1, 0, 5), Vector3(3, 2, 0.2f));
+  engine::GameObject* far = Wall(Vector3(0, 0, 30), Vector3(3, 2, 0.2f));
+  engine::GameObject* crate = Wall(Vector3(-3, 0, 3), Vector3(1, 2, 1));
+  crate->SetLayer(0);  // not an obstacle to this cone
+  Frame();
+  const engine::Mesh& mesh = *s.cone->viewMesh;
+  uint64_t version = mesh.Version();
+  std::vector<Vector3> vertices = mesh.vertices();
+  auto expectKept = [&](const char* what) {
+    Frame();
+    EXPECT_EQ(mesh.Version(), version) << what;
+    EXPECT_EQ(mesh.vertices(), vertices) << what;
+  };
+  auto expectRebuilt = [&](const char* what) {
+    Frame();
+    EXPECT_NE(mesh.Version(), version) << what;
+    EXPECT_NE(mesh.vertices(), vertices) << what;
+    version = mesh.Version();
+    vertices = mesh.vertices();
+  };
+  expectKept("nothing moved");
+  far->transform()->SetPosition(Vector3(2, 0, 31));
+  expectKept("a wall moved out of reach");
+  crate->transform()->SetPosition(Vector3(-2, 0, 3));
+  expectKept("something moved on another layer");
+  wall->transform()->SetPosition(Vector3(1, 0, 4));
+  expectRebuilt("the wall in reach moved");
+  far->transform()->SetPosition(Vector3(-1, 0, 7));
+  expectRebuilt("a wall moved into reach");
+  s.object->transform()->SetEulerAngles(Vector3(0, 10, 0));
+  expectRebuilt("the guard turned");
+  s.object->transform()->SetPosition(Vector3(0.5f, 0, 0));
+  expectRebuilt("the guard stepped aside");
+  s.cone->ViewAngle = 60;
+  expectRebuilt("the cone narrowed");
+  s.cone->ViewRadius = 6;
+  expectRebuilt("the cone's reach shrank");
+  wall->SetActive(false);
+  expectRebuilt("a wall in reach went away");
+  expectKept("all still again");
 }
 
 TEST_F(FieldOfViewWorld, NeighbouringRaysThatBothMissNeverMakeAnEdge) {
