@@ -171,15 +171,20 @@ TEST_F(Queries, OverlapSphereFindsShapesOnTheMaskInTheOrderTheyWereSwitchedOn) {
             (std::vector<std::string>{"Crate", "Ball", "Guard"}));
 }
 
+// A small linear congruential generator, so the crowded scenes below are the same on every run.
+struct SeededUniform {
+  uint32_t seed;
+  float operator()(float lo, float hi) {
+    seed = seed * 1664525u + 1013904223u;
+    return lo + (hi - lo) * float(seed >> 8) / float(1u << 24);
+  }
+};
+
 // Every ray of a crowded scene against a slab test over all its boxes, while boxes are added,
 // moved, put on bodies (moving colliders), switched off and moved to another layer between casts.
 TEST_F(Queries, RaysAgreeWithATestOfEveryBoxAsTheSceneChanges) {
   std::vector<GameObject*> boxes;
-  uint32_t seed = 12345;
-  auto rnd = [&](float lo, float hi) {
-    seed = seed * 1664525u + 1013904223u;
-    return lo + (hi - lo) * float(seed >> 8) / float(1u << 24);
-  };
+  SeededUniform rnd{12345u};
   auto addBox = [&] {
     boxes.push_back(Box("B" + std::to_string(boxes.size()), Vector3(rnd(-10, 10), rnd(0, 2), rnd(-10, 10)),
                         Vector3(rnd(0.3f, 2), rnd(0.3f, 2), rnd(0.3f, 2)), kObstacleLayer));
@@ -246,11 +251,7 @@ TEST_F(Queries, RaysAgreeWithATestOfEveryBoxAsTheSceneChanges) {
 // box, for masks of one, two and all layers, while boxes are relayered, moved and put on bodies.
 TEST_F(Queries, SphereOverlapsAgreeWithATestOfEveryBoxAsTheSceneChanges) {
   std::vector<GameObject*> boxes;
-  uint32_t seed = 777;
-  auto rnd = [&](float lo, float hi) {
-    seed = seed * 1664525u + 1013904223u;
-    return lo + (hi - lo) * float(seed >> 8) / float(1u << 24);
-  };
+  SeededUniform rnd{777u};
   const int layers[] = {kPlayerLayer, kGuardLayer, kObstacleLayer};
   for (int i = 0; i < 150; ++i)
     boxes.push_back(Box("B" + std::to_string(i), Vector3(rnd(-10, 10), rnd(0, 2), rnd(-10, 10)),
