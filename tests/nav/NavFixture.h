@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
@@ -50,6 +51,13 @@ class NavTest : public ::testing::Test {
   }
   // A wall across z = 0 from x = -10 to x = 6, leaving a gap on the right (x 6..10).
   GameObject* WallWithGapRight() { return Block("Wall", Vector3(-2, 1, 0), Vector3(16, 2, 1), kObstacleLayer); }
+
+  // The corners of a path across the wall, from z = -5 to z = 5.
+  static std::vector<Vector3> CornersAcrossTheWall() {
+    NavMeshPath path;
+    EXPECT_TRUE(NavMesh::CalculatePath(Vector3(0, 0, -5), Vector3(0, 0, 5), NavMesh::AllAreas, path));
+    return path.corners();
+  }
 
   NavMeshAgent* Agent(const Vector3& at) {
     GameObject* o = GameObject::Create("Agent");

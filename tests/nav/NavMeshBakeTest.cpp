@@ -142,11 +142,7 @@ TEST_F(BakedNavigation, ABakedLevelLoadsWithoutABuildAndAnyOtherInputBuilds) {
   cache.Clear();
   Ground();
   GameObject* wall = WallWithGapRight();
-  auto corners = [] {
-    NavMeshPath path;
-    EXPECT_TRUE(NavMesh::CalculatePath(Vector3(0, 0, -5), Vector3(0, 0, 5), NavMesh::AllAreas, path));
-    return path.corners();
-  };
+  const auto corners = CornersAcrossTheWall;
   ASSERT_TRUE(surface->BuildNavMesh());
   const auto built = corners();
   tiptoe_test::TempFolder folder;

@@ -156,11 +156,7 @@ TEST_F(Navigation, RebuildingTheSameLevelReusesItsMeshAndAnyChangeBuildsAnew) {
   cache.Clear();
   Ground();
   GameObject* wall = WallWithGapRight();
-  auto corners = [] {
-    NavMeshPath path;
-    EXPECT_TRUE(NavMesh::CalculatePath(Vector3(0, 0, -5), Vector3(0, 0, 5), NavMesh::AllAreas, path));
-    return path.corners();
-  };
+  const auto corners = CornersAcrossTheWall;
   const size_t builds = cache.builds(), hits = cache.hits();
   ASSERT_TRUE(surface->BuildNavMesh());
   const auto first = corners();
